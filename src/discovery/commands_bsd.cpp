@@ -1,0 +1,50 @@
+#include "commands.h"
+
+
+namespace {
+
+// Strips any run of "(" and ")" from both ends; parentheses inside stay.
+QString strip_parentheses(const QString &field)
+{
+    qsizetype begin = 0;
+    qsizetype end = field.size();
+    const auto is_parenthesis = [](QChar c) { return c == u'(' || c == u')'; };
+    while (begin < end && is_parenthesis(field[begin]))
+        ++begin;
+    while (end > begin && is_parenthesis(field[end - 1]))
+        --end;
+    return field.sliced(begin, end - begin);
+}
+
+} // namespace
+
+CommandSet bsd_commands()
+{
+    return {
+        .flush = [](const QString &interface) {
+            return QStringList{QStringLiteral("sudo"), QStringLiteral("arp"), QStringLiteral("-d"),
+                               QStringLiteral("-i"), interface, QStringLiteral("-a")};
+        },
+        // BSD ping's -W counts milliseconds.
+        .ping = [](const QString &address) {
+            return QStringList{QStringLiteral("ping"), QStringLiteral("-c"), QStringLiteral("1"),
+                               QStringLiteral("-W"), QStringLiteral("1"), address};
+        },
+        .listing = {QStringLiteral("arp"), QStringLiteral("-a")},
+        .read_listing = read_bsd_listing,
+    };
+}
+
+// "? (192.168.1.40) at 0:8:0:4a:1c:2f on en0 ifscope [ethernet]": the second
+// field is the address in parentheses, the fourth the hardware address.
+QList<NeighbourEntry> read_bsd_listing(const QString &output)
+{
+    QList<NeighbourEntry> entries;
+    for (const QStringView line : QStringView(output).split(u'\n')) {
+        const QList<QStringView> fields = listing_fields(line);
+        if (fields.size() < 4)
+            continue;
+        entries.append({strip_parentheses(fields[1].toString()), fields[3].toString()});
+    }
+    return entries;
+}

@@ -1,0 +1,68 @@
+#include "commands.h"
+
+#include <QHostAddress>
+
+#include <algorithm>
+
+namespace {
+
+// 00:08:00:4A:0b:2f -> 0:8:0:4a:b:2f, the form the BSD listing writes.
+QString bsd_hardware_address(const QString &lladdr)
+{
+    QStringList octets = lladdr.toLower().split(u':');
+    for (QString &octet : octets) {
+        qsizetype zeros = 0;
+        while (zeros + 1 < octet.size() && octet[zeros] == u'0')
+            ++zeros;
+        octet.remove(0, zeros);
+    }
+    return octets.join(u':');
+}
+
+} // namespace
+
+CommandSet linux_commands(bool running_as_root)
+{
+    return {
+        .flush = [running_as_root](const QString &interface) {
+            QStringList argv{QStringLiteral("ip"), QStringLiteral("neigh"), QStringLiteral("flush"),
+                             QStringLiteral("dev"), interface};
+            if (!running_as_root)
+                argv.prepend(QStringLiteral("sudo"));
+            return argv;
+        },
+        // iputils ping's -W counts seconds; 0.001 is the BSD -W 1.
+        .ping = [](const QString &address) {
+            return QStringList{QStringLiteral("ping"), QStringLiteral("-n"), QStringLiteral("-c"),
+                               QStringLiteral("1"), QStringLiteral("-W"), QStringLiteral("0.001"),
+                               address};
+        },
+        .listing = {QStringLiteral("ip"), QStringLiteral("-4"), QStringLiteral("neigh"),
+                    QStringLiteral("show")},
+        .read_listing = read_linux_listing,
+    };
+}
+
+// "192.168.1.40 dev en0 lladdr 00:08:00:4a:1c:2f REACHABLE"; entries still
+// being resolved, or failed, carry no lladdr and are left out. Sorted by
+// address, the order in which the BSD listing comes.
+QList<NeighbourEntry> read_linux_listing(const QString &output)
+{
+    QList<std::pair<quint32, NeighbourEntry>> keyed;
+    for (const QStringView line : QStringView(output).split(u'\n')) {
+        const QList<QStringView> fields = listing_fields(line);
+        const qsizetype lladdr = fields.indexOf(u"lladdr");
+        if (lladdr < 1 || lladdr + 1 >= fields.size())
+            continue;
+        const QString address = fields[0].toString();
+        keyed.append({QHostAddress(address).toIPv4Address(),
+                      {address, bsd_hardware_address(fields[lladdr + 1].toString())}});
+    }
+    std::stable_sort(keyed.begin(), keyed.end(),
+                     [](const auto &a, const auto &b) { return a.first < b.first; });
+    QList<NeighbourEntry> entries;
+    entries.reserve(keyed.size());
+    for (auto &[key, entry] : keyed)
+        entries.append(std::move(entry));
+    return entries;
+}

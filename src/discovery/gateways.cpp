@@ -1,0 +1,39 @@
+#include "gateways.h"
+
+#include <QRegularExpression>
+
+bool is_orvane_mac(const QString &mac_address)
+{
+    static const QRegularExpression pattern(
+        QStringLiteral("\\A0:8:0:4[0-9a-f]:[0-9a-f]{1,2}:[0-9a-f]{1,2}"),
+        QRegularExpression::CaseInsensitiveOption);
+    return pattern.match(mac_address).hasMatch();
+}
+
+QList<GatewayEntry> match_gateways(const QList<NeighbourEntry> &neighbours)
+{
+    QList<GatewayEntry> orvane_devices;
+    for (const NeighbourEntry &neighbour : neighbours) {
+        if (is_orvane_mac(neighbour.mac_address))
+            orvane_devices.append(neighbour);
+    }
+    return orvane_devices;
+}
+
+GatewaySearch find_orvane_gateways(const ScanSystem &system)
+{
+    const QStringList &listing = system.commands.listing;
+    const CommandResult result = system.run(listing, Output::Capture);
+    if (!result.started) {
+        return {{}, QStringLiteral("The command \"%1\" could not be started: %2")
+                        .arg(command_text(listing), result.start_error)};
+    }
+    // Whatever a failing listing did print is still read.
+    if (result.failed && result.standard_output.trimmed().isEmpty()) {
+        QString error = QStringLiteral("The command \"%1\" failed.").arg(command_text(listing));
+        if (const QString reason = result.standard_error.trimmed(); !reason.isEmpty())
+            error += QStringLiteral("\n\n") + reason;
+        return {{}, error};
+    }
+    return {match_gateways(system.commands.read_listing(result.standard_output)), std::nullopt};
+}

@@ -1,0 +1,29 @@
+#pragma once
+
+#include "commands.h"
+#include "scan_system.h"
+
+#include <QList>
+#include <QString>
+
+#include <optional>
+
+using GatewayEntry = NeighbourEntry;
+
+// 00:08:00 with a fourth octet 0x40 to 0x4f, as the listing writes it: case
+// ignored, anchored at the start only, the last two octets with one or two
+// digits.
+bool is_orvane_mac(const QString &mac_address);
+
+// The neighbours whose hardware address is an Orvane one, in listing order.
+QList<GatewayEntry> match_gateways(const QList<NeighbourEntry> &neighbours);
+
+struct GatewaySearch {
+    QList<GatewayEntry> gateways;
+    // Set when the listing could not be had, so that no empty list is taken
+    // for "no gateway found".
+    std::optional<QString> error;
+};
+
+// Reads the ARP listing once and picks out the Orvane gateways.
+GatewaySearch find_orvane_gateways(const ScanSystem &system);

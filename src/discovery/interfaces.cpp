@@ -1,0 +1,64 @@
+#include "interfaces.h"
+
+#include <QHostAddress>
+#include <QNetworkInterface>
+
+#include <array>
+#include <utility>
+
+namespace {
+
+using Subnet = std::pair<QHostAddress, int>;
+
+// The private blocks of RFC 1918, in the order they are tested.
+const std::array<Subnet, 3> ALLOWED_SUBNETS = {
+    QHostAddress::parseSubnet(QStringLiteral("192.168.0.0/16")),
+    QHostAddress::parseSubnet(QStringLiteral("172.16.0.0/12")),
+    QHostAddress::parseSubnet(QStringLiteral("10.0.0.0/8")),
+};
+
+bool in_allowed_subnet(const QHostAddress &address)
+{
+    for (const Subnet &subnet : ALLOWED_SUBNETS) {
+        if (address.isInSubnet(subnet))
+            return true;
+    }
+    return false;
+}
+
+bool qualifies(const AddressRecord &record)
+{
+    if (record.family != QAbstractSocket::IPv4Protocol || record.netmask.isEmpty())
+        return false;
+    const QHostAddress address(record.address);
+    return address.protocol() == QAbstractSocket::IPv4Protocol && in_allowed_subnet(address);
+}
+
+} // namespace
+
+QList<PlatformInterface> platform_interfaces()
+{
+    QList<PlatformInterface> result;
+    for (const QNetworkInterface &interface : QNetworkInterface::allInterfaces()) {
+        PlatformInterface platform_interface{interface.name(), {}};
+        for (const QNetworkAddressEntry &entry : interface.addressEntries()) {
+            const QHostAddress netmask = entry.netmask();
+            platform_interface.records.append({entry.ip().protocol(), entry.ip().toString(),
+                                               netmask.isNull() ? QString() : netmask.toString()});
+        }
+        result.append(platform_interface);
+    }
+    return result;
+}
+
+QList<InterfaceEntry> get_filtered_interfaces(const QList<PlatformInterface> &interfaces)
+{
+    QList<InterfaceEntry> filtered_interfaces;
+    for (const PlatformInterface &interface : interfaces) {
+        for (const AddressRecord &record : interface.records) {
+            if (qualifies(record))
+                filtered_interfaces.append({interface.name, record.address, record.netmask});
+        }
+    }
+    return filtered_interfaces;
+}

@@ -1,0 +1,99 @@
+#include "discovery/interfaces.h"
+
+#include <QTest>
+
+namespace {
+
+AddressRecord ipv4(const QString &address, const QString &netmask = QStringLiteral("255.255.255.0"))
+{
+    return {QAbstractSocket::IPv4Protocol, address, netmask};
+}
+
+AddressRecord ipv6(const QString &address)
+{
+    return {QAbstractSocket::IPv6Protocol, address, QStringLiteral("ffff:ffff:ffff:ffff::")};
+}
+
+} // namespace
+
+class TestInterfaces : public QObject {
+    Q_OBJECT
+
+private slots:
+    void address_blocks_data()
+    {
+        QTest::addColumn<QString>("address");
+        QTest::addColumn<bool>("qualifies");
+        QTest::newRow("loopback") << "127.0.0.1" << false;
+        QTest::newRow("link-local") << "169.254.10.20" << false;
+        QTest::newRow("172.16 block, first host") << "172.16.0.1" << true;
+        QTest::newRow("172.16 block, last host") << "172.31.255.254" << true;
+        QTest::newRow("just below 172.16/12") << "172.15.255.255" << false;
+        QTest::newRow("just above 172.16/12") << "172.32.0.1" << false;
+        QTest::newRow("192.168 network address") << "192.168.0.0" << true;
+        QTest::newRow("192.168 last address") << "192.168.255.255" << true;
+        QTest::newRow("10 broadcast address") << "10.255.255.255" << true;
+        QTest::newRow("10 network address") << "10.0.0.0" << true;
+        QTest::newRow("shared address space") << "100.64.0.1" << false;
+        QTest::newRow("just above 192.168/16") << "192.169.0.1" << false;
+        QTest::newRow("just below 192.168/16") << "192.167.255.255" << false;
+        QTest::newRow("just above 10/8") << "11.0.0.0" << false;
+        QTest::newRow("public") << "8.8.8.8" << false;
+    }
+
+    void address_blocks()
+    {
+        QFETCH(QString, address);
+        QFETCH(bool, qualifies);
+        const QList<InterfaceEntry> entries = get_filtered_interfaces({{"en0", {ipv4(address)}}});
+        QCOMPARE(entries.size(), qualifies ? 1 : 0);
+        if (qualifies)
+            QCOMPARE(entries.first(), (InterfaceEntry{"en0", address, "255.255.255.0"}));
+    }
+
+    void keeps_platform_order_and_texts()
+    {
+        const QList<PlatformInterface> interfaces = {
+            {"lo0", {ipv4("127.0.0.1", "255.0.0.0"), ipv6("::1")}},
+            {"en0", {ipv6("fe80::1"), ipv4("8.8.8.8"), ipv4("192.168.1.37"), ipv4("10.1.2.3", "255.255.0.0")}},
+            {"utun3", {ipv4("172.20.1.1", "255.0.0.0")}},
+            {"en5", {ipv6("fd00::5")}},
+            {"bridge0", {ipv4("192.168.7.1")}},
+        };
+        const QList<InterfaceEntry> expected = {
+            {"en0", "192.168.1.37", "255.255.255.0"},
+            {"en0", "10.1.2.3", "255.255.0.0"},
+            {"utun3", "172.20.1.1", "255.0.0.0"},
+            {"bridge0", "192.168.7.1", "255.255.255.0"},
+        };
+        QCOMPARE(get_filtered_interfaces(interfaces), expected);
+    }
+
+    void record_without_netmask_yields_nothing()
+    {
+        const QList<InterfaceEntry> entries =
+            get_filtered_interfaces({{"en0", {ipv4("192.168.1.2", QString()), ipv4("192.168.1.3")}}});
+        QCOMPARE(entries, (QList<InterfaceEntry>{{"en0", "192.168.1.3", "255.255.255.0"}}));
+    }
+
+    void no_qualifying_address_gives_empty_list()
+    {
+        QVERIFY(get_filtered_interfaces({{"lo", {ipv4("127.0.0.1", "255.0.0.0")}}, {"eth0", {ipv4("203.0.113.5")}}})
+                    .isEmpty());
+        QVERIFY(get_filtered_interfaces({}).isEmpty());
+    }
+
+    // The machine's own list goes through the same filter: whatever it holds,
+    // every entry must be a private IPv4 address with a mask.
+    void machine_interfaces_are_filtered()
+    {
+        for (const InterfaceEntry &entry : get_filtered_interfaces()) {
+            QVERIFY2(!entry.netmask.isEmpty(), qPrintable(entry.interface));
+            QVERIFY2(entry.ip.startsWith("10.") || entry.ip.startsWith("192.168.") || entry.ip.startsWith("172."),
+                     qPrintable(entry.ip));
+        }
+    }
+};
+
+QTEST_GUILESS_MAIN(TestInterfaces)
+#include "test_interfaces.moc"

@@ -1,0 +1,195 @@
+#include "discovery/gateways.h"
+#include "fake_system.h"
+
+#include <QTest>
+
+using Entries = QList<NeighbourEntry>;
+
+namespace {
+
+QString bsd_line(const QString &address, const QString &mac)
+{
+    return QStringLiteral("? (%1) at %2 on en0 ifscope [ethernet]\n").arg(address, mac);
+}
+
+GatewaySearch search_printing(const CommandSet &commands, const CommandResult &listing)
+{
+    FakeSystem fake;
+    fake.answer = [listing](const QStringList &) { return listing; };
+    return find_orvane_gateways(fake.system(commands));
+}
+
+} // namespace
+
+class TestListings : public QObject {
+    Q_OBJECT
+
+private slots:
+    void vendor_pattern_data()
+    {
+        QTest::addColumn<QString>("mac");
+        QTest::addColumn<bool>("matches");
+        QTest::newRow("plain") << "0:8:0:4a:1c:2f" << true;
+        QTest::newRow("upper case") << "0:8:0:4A:1C:2F" << true;
+        QTest::newRow("lowest fourth octet") << "0:8:0:40:ff:10" << true;
+        QTest::newRow("highest fourth octet") << "0:8:0:4f:10:ff" << true;
+        QTest::newRow("fifth octet one digit") << "0:8:0:4a:b:2f" << true;
+        QTest::newRow("sixth octet one digit") << "0:8:0:4a:1c:f" << true;
+        QTest::newRow("both one digit") << "0:8:0:4a:0:0" << true;
+        QTest::newRow("fourth octet above range") << "0:8:0:50:10:10" << false;
+        QTest::newRow("fourth octet below range") << "0:8:0:3f:10:10" << false;
+        QTest::newRow("fourth octet one digit") << "0:8:0:4:1c:2f" << false;
+        QTest::newRow("zero padded") << "00:08:00:4a:1c:2f" << false;
+        QTest::newRow("text after the address") << "0:8:0:4a:1c:2f0" << true;
+        QTest::newRow("seventh octet") << "0:8:0:4a:1c:2f:99" << true;
+        QTest::newRow("text before the address") << "x0:8:0:4a:1c:2f" << false;
+        QTest::newRow("fifth octet three digits") << "0:8:0:4a:1cc:2f" << false;
+        QTest::newRow("not hexadecimal") << "0:8:0:4g:1c:2f" << false;
+        QTest::newRow("sixth octet missing") << "0:8:0:4a:1c:" << false;
+        QTest::newRow("incomplete") << "(incomplete)" << false;
+        QTest::newRow("other vendor") << "a4:83:e7:4a:1c:2f" << false;
+        QTest::newRow("empty") << "" << false;
+    }
+
+    void vendor_pattern()
+    {
+        QFETCH(QString, mac);
+        QFETCH(bool, matches);
+        QCOMPARE(is_orvane_mac(mac), matches);
+    }
+
+    void bsd_listing_data()
+    {
+        QTest::addColumn<QString>("output");
+        QTest::addColumn<Entries>("expected");
+        const Entries gateway{{"192.168.1.40", "0:8:0:4a:1c:2f"}};
+        QTest::newRow("example line") << "? (192.168.1.40) at 0:8:0:4a:1c:2f on en0 ifscope [ethernet]" << gateway;
+        QTest::newRow("white space") << " \t? \t(192.168.1.40)\tat  0:8:0:4a:1c:2f \t on en0 \t\n" << gateway;
+        QTest::newRow("CRLF line ends") << "x\r\n? (192.168.1.40) at 0:8:0:4a:1c:2f on en0\r\n" << gateway;
+        QTest::newRow("exactly four fields") << "? (192.168.1.40) at 0:8:0:4a:1c:2f" << gateway;
+        QTest::newRow("three fields") << "? (192.168.1.40) 0:8:0:4a:1c:2f" << Entries{};
+        QTest::newRow("match in another field") << "0:8:0:4a:1c:2f (192.168.1.40) at x 0:8:0:4a:1c:2f"
+                                                << Entries{};
+        QTest::newRow("doubled parentheses") << "? ((192.168.1.40)) at 0:8:0:4a:1c:2f" << gateway;
+        QTest::newRow("unbalanced parentheses") << "? (((192.168.1.40) at 0:8:0:4a:1c:2f" << gateway;
+        QTest::newRow("reversed parentheses") << "? )(192.168.1.40)( at 0:8:0:4a:1c:2f" << gateway;
+        QTest::newRow("parentheses inside stay") << "? (192.(168).1.40) at 0:8:0:4a:1c:2f"
+                                                 << Entries{{"192.(168).1.40", "0:8:0:4a:1c:2f"}};
+        QTest::newRow("parentheses alone") << "? (()) at 0:8:0:4a:1c:2f" << Entries{{"", "0:8:0:4a:1c:2f"}};
+        QTest::newRow("case kept") << "? (10.0.0.2) at 0:8:0:4A:1C:2F on en0" << Entries{{"10.0.0.2", "0:8:0:4A:1C:2F"}};
+        QTest::newRow("trailing text kept") << "? (10.0.0.2) at 0:8:0:4a:1c:2f:99 on en0"
+                                            << Entries{{"10.0.0.2", "0:8:0:4a:1c:2f:99"}};
+        QTest::newRow("one-digit octets found") << bsd_line("10.0.0.3", "0:8:0:4a:b:2f") + bsd_line("10.0.0.4", "0:8:0:4f:1c:0")
+                                                << Entries{{"10.0.0.3", "0:8:0:4a:b:2f"}, {"10.0.0.4", "0:8:0:4f:1c:0"}};
+        QTest::newRow("look-alikes and incomplete")
+            << bsd_line("10.0.0.5", "0:8:0:50:1c:2f") + bsd_line("10.0.0.6", "0:8:0:3f:1c:2f") +
+                   bsd_line("10.0.0.7", "(incomplete)") + bsd_line("10.0.0.8", "00:08:00:4a:1c:2f")
+            << Entries{};
+        QTest::newRow("duplicates and other interfaces kept in order")
+            << bsd_line("10.0.0.9", "0:8:0:4b:20:11") + "? (10.0.0.2) at 0:8:0:4a:1c:2f on en1 ifscope [ethernet]\n" +
+                   bsd_line("10.0.0.9", "0:8:0:4b:20:11")
+            << Entries{{"10.0.0.9", "0:8:0:4b:20:11"}, {"10.0.0.2", "0:8:0:4a:1c:2f"}, {"10.0.0.9", "0:8:0:4b:20:11"}};
+        QTest::newRow("empty output") << "" << Entries{};
+        QTest::newRow("blank lines") << "\n   \n\t\n" << Entries{};
+    }
+
+    void bsd_listing()
+    {
+        QFETCH(QString, output);
+        QFETCH(Entries, expected);
+        // Through the runner's decoding, as the listing arrives.
+        QCOMPARE(match_gateways(read_bsd_listing(decode_command_text(output.toLocal8Bit()))), expected);
+    }
+
+    void carriage_returns_end_lines_data()
+    {
+        QTest::addColumn<QByteArray>("bytes");
+        QTest::newRow("CR alone") << QByteArray("? (10.0.0.2) at 0:8:0:4a:1c:2f\r? (10.0.0.3) at 0:8:0:4a:b:2f\r");
+        QTest::newRow("CRLF") << QByteArray("? (10.0.0.2) at 0:8:0:4a:1c:2f\r\n? (10.0.0.3) at 0:8:0:4a:b:2f\r\n");
+        QTest::newRow("CR inside a line") << QByteArray("? (10.0.0.2) at 0:8:0:4a:1c:2f\r? (10.0.0.3) at 0:8:0:4a:b:2f");
+    }
+
+    void carriage_returns_end_lines()
+    {
+        QFETCH(QByteArray, bytes);
+        const Entries expected{{"10.0.0.2", "0:8:0:4a:1c:2f"}, {"10.0.0.3", "0:8:0:4a:b:2f"}};
+        QCOMPARE(match_gateways(read_bsd_listing(decode_command_text(bytes))), expected);
+    }
+
+    void linux_listing()
+    {
+        const QString output = QStringLiteral(
+            "192.168.1.41 dev en0 lladdr 00:08:00:4b:20:11 STALE\n"
+            "192.168.1.5 dev en0  INCOMPLETE\n"
+            "192.168.1.6 dev en0  FAILED\n"
+            "192.168.1.40 dev en0 lladdr 00:08:00:4A:0B:2F REACHABLE\n"
+            "10.9.0.1 dev wg0 lladdr 00:08:00:4f:01:00 PERMANENT\n"
+            "192.168.1.100 dev en0 lladdr a4:83:e7:0a:1c:2f router DELAY\n"
+            "192.168.1.40 dev en1 lladdr 00:08:00:4a:0b:2f STALE\n"
+            "192.168.1.7 dev en0 lladdr\n");
+        QCOMPARE(read_linux_listing(output), (Entries{{"10.9.0.1", "0:8:0:4f:1:0"},
+                                                      {"192.168.1.40", "0:8:0:4a:b:2f"},
+                                                      {"192.168.1.40", "0:8:0:4a:b:2f"},
+                                                      {"192.168.1.41", "0:8:0:4b:20:11"},
+                                                      {"192.168.1.100", "a4:83:e7:a:1c:2f"}}));
+    }
+
+    void listing_through_each_command_set_data()
+    {
+        QTest::addColumn<CommandSet>("commands");
+        QTest::addColumn<QStringList>("listing");
+        QTest::addColumn<QString>("output");
+        QTest::newRow("bsd") << bsd_commands() << QStringList{"arp", "-a"}
+                             << bsd_line("192.168.1.40", "0:8:0:4a:1c:2f") + bsd_line("192.168.1.41", "0:8:0:4b:20:11");
+        QTest::newRow("linux") << linux_commands(false) << QStringList{"ip", "-4", "neigh", "show"}
+                               << QString("192.168.1.41 dev en0 lladdr 00:08:00:4b:20:11 REACHABLE\n"
+                                          "192.168.1.40 dev en0 lladdr 00:08:00:4a:1c:2f REACHABLE\n");
+    }
+
+    void listing_through_each_command_set()
+    {
+        QFETCH(CommandSet, commands);
+        QFETCH(QStringList, listing);
+        QFETCH(QString, output);
+        FakeSystem fake;
+        fake.answer = [output](const QStringList &) { return printed(output); };
+        const GatewaySearch search = find_orvane_gateways(fake.system(commands));
+        QCOMPARE(fake.log->commands, QList<QStringList>{listing});
+        QVERIFY(!search.error);
+        QCOMPARE(search.gateways, (Entries{{"192.168.1.40", "0:8:0:4a:1c:2f"}, {"192.168.1.41", "0:8:0:4b:20:11"}}));
+    }
+
+    void failed_listing_data()
+    {
+        QTest::addColumn<CommandResult>("listing");
+        QTest::addColumn<QString>("error");
+        QTest::addColumn<Entries>("gateways");
+        QTest::newRow("cannot be started")
+            << not_started() << "The command \"arp -a\" could not be started: execvp: No such file or directory"
+            << Entries{};
+        QTest::newRow("failed silently") << CommandResult{.started = true, .failed = true}
+                                         << "The command \"arp -a\" failed." << Entries{};
+        QTest::newRow("failed with a reason")
+            << CommandResult{.started = true, .failed = true, .standard_error = "arp: bad interface\n"}
+            << "The command \"arp -a\" failed.\n\narp: bad interface" << Entries{};
+        QTest::newRow("failed after printing lines")
+            << CommandResult{.started = true, .failed = true,
+                             .standard_output = bsd_line("10.0.0.2", "0:8:0:4a:1c:2f"),
+                             .standard_error = "arp: partial listing"}
+            << QString() << Entries{{"10.0.0.2", "0:8:0:4a:1c:2f"}};
+        QTest::newRow("succeeded with nothing") << CommandResult{.started = true} << QString() << Entries{};
+    }
+
+    void failed_listing()
+    {
+        QFETCH(CommandResult, listing);
+        QFETCH(QString, error);
+        QFETCH(Entries, gateways);
+        const GatewaySearch search = search_printing(bsd_commands(), listing);
+        QCOMPARE(search.error.value_or(QString()), error);
+        QCOMPARE(search.gateways, gateways);
+    }
+};
+
+QTEST_GUILESS_MAIN(TestListings)
+#include "test_listings.moc"
