@@ -1,11 +1,44 @@
+#include "ui/flow.h"
+
 #include <QApplication>
-#include <QMessageBox>
+#include <QStringList>
+#include <QWidget>
+
+#include <cstdio>
+#include <cstdlib>
+#include <memory>
+
+namespace {
+
+// What Qt said while it looked for a display.
+QStringList startup_messages;
+
+// Qt ends with a fatal message, and a core dump, when it finds no display to
+// show windows on; one line on standard error and a failure status do instead.
+void exit_on_fatal_message(QtMsgType type, const QMessageLogContext &, const QString &message)
+{
+    startup_messages << message.section(u'\n', 0, 0).trimmed();
+    if (type != QtFatalMsg)
+        return;
+    std::fprintf(stderr, "orvane-gateway-finder: no display to show windows on: %s\n",
+                 qPrintable(startup_messages.join(QStringLiteral("; "))));
+    std::_Exit(EXIT_FAILURE);
+}
+
+} // namespace
 
 int main(int argc, char *argv[])
 {
+    const QtMessageHandler default_handler = qInstallMessageHandler(exit_on_fatal_message);
     QApplication app(argc, argv);
-    QMessageBox::information(nullptr, QStringLiteral("Orvane Gateway Finder"),
-                             QStringLiteral("This program will help you find the IP address of one or "
-                                            "more Orvane Gateways on a network."));
-    return 0;
+    qInstallMessageHandler(default_handler);
+    for (const QString &message : std::as_const(startup_messages))
+        qWarning("%s", qPrintable(message));
+    // The program ends by its own flow; the progress window may be closed
+    // while the scan goes on.
+    QApplication::setQuitOnLastWindowClosed(false);
+
+    // The hidden main window, never shown, which owns every window and box.
+    const auto root = std::make_unique<QWidget>();
+    return main_flow(root.get(), this_machine());
 }

@@ -1,0 +1,97 @@
+#include "confirmation_window.h"
+
+#include "progress_window.h"
+#include "window_tools.h"
+
+#include <QEventLoop>
+#include <QFontMetrics>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+namespace {
+
+// A button whose text area is ten characters of its font wide, or wider
+// where its text needs it.
+QPushButton *ten_character_button(const QString &text)
+{
+    auto *button = new QPushButton(text);
+    const QFontMetrics metrics(button->font());
+    const int padding = button->sizeHint().width() - metrics.horizontalAdvance(text);
+    button->setMinimumWidth(qMax(button->sizeHint().width(), metrics.horizontalAdvance(QString(10, u'0')) + padding));
+    return button;
+}
+
+} // namespace
+
+QString subnet_message(const InterfaceEntry &interface, const ScanNetwork &network)
+{
+    QString message = QStringLiteral("Scanning subnet: %1\nSubnet Mask: %2").arg(scan_network_text(network), interface.netmask);
+    if (interface.netmask != QStringLiteral("255.255.255.0")) {
+        message += QStringLiteral("\nTotal Hosts to be pinged: %1\n\nThis may take a very long time!")
+                       .arg(host_count(network));
+    }
+    return message;
+}
+
+int display_subnet_info(const InterfaceEntry &interface, QWidget *root, const ScanSystem &scan)
+{
+    const std::optional<ScanNetwork> network = form_scan_network(interface.ip, interface.netmask);
+    if (!network) {
+        show_message_box(root, QMessageBox::Critical, QStringLiteral("Invalid Subnet Mask"),
+                         QStringLiteral("The address %1 of %2 has the subnet mask \"%3\", which does not form an "
+                                        "IPv4 network, so its subnet cannot be scanned. Exiting.")
+                             .arg(interface.ip, interface.interface, interface.netmask));
+        return EXIT_FAILURE;
+    }
+
+    QEventLoop loop;
+    const auto end_program = [&loop](int status) { loop.exit(status); };
+
+    QWidget *dialog = create_window(root, QStringLiteral("Network Scan Info"), {400, 200});
+    auto *label = new QLabel(subnet_message(interface, *network));
+    label->setFont(label_font());
+    label->setWordWrap(true);
+    label->setMaximumWidth(350);
+    label->setAlignment(Qt::AlignLeft);
+    auto *cancel = ten_character_button(QStringLiteral("Cancel"));
+    auto *proceed = ten_character_button(QStringLiteral("Proceed"));
+
+    auto *frame = new QWidget;
+    auto *buttons = new QHBoxLayout(frame);
+    buttons->setContentsMargins(0, 0, 0, 0);
+    buttons->setSpacing(0);
+    buttons->addSpacing(10);
+    buttons->addWidget(cancel);
+    buttons->addSpacing(10 + 10);
+    buttons->addWidget(proceed);
+    buttons->addSpacing(10);
+
+    auto *layout = new QVBoxLayout(dialog);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(0);
+    layout->addSpacing(10);
+    layout->addWidget(label, 0, Qt::AlignHCenter);
+    layout->addSpacing(10 + 10);
+    layout->addWidget(frame, 0, Qt::AlignHCenter);
+    layout->addSpacing(10);
+    layout->addStretch();
+
+    const auto on_cancel = [end_program] { end_program(EXIT_SUCCESS); };
+    const auto on_proceed = [dialog, interface, root, scan, end_program] {
+        destroy_window(dialog);
+        run_scan_with_progress(interface, root, scan, end_program);
+    };
+    QObject::connect(cancel, &QPushButton::clicked, dialog, on_cancel);
+    QObject::connect(proceed, &QPushButton::clicked, dialog, on_proceed);
+    // Closing the window is taken as Cancel.
+    set_close_handler(dialog, on_cancel);
+
+    center_window(dialog);
+    dialog->setWindowModality(Qt::ApplicationModal);
+    dialog->show();
+    const int status = loop.exec();
+    close_every_window(root);
+    return status;
+}

@@ -1,0 +1,28 @@
+#include "flow.h"
+
+#include "confirmation_window.h"
+#include "selection_window.h"
+#include "window_tools.h"
+
+int main_flow(QWidget *root, const DiscoverySeams &discovery)
+{
+    show_message_box(root, QMessageBox::Information, QStringLiteral("Orvane Gateway Finder"),
+                     QStringLiteral("This program will help you find the IP address of one or more Orvane "
+                                    "Gateways on a network."));
+
+    const QList<InterfaceEntry> interfaces = get_filtered_interfaces(discovery.interfaces());
+    if (interfaces.isEmpty()) {
+        show_message_box(root, QMessageBox::Critical, QStringLiteral("No Interfaces Found"),
+                         QStringLiteral("No matching network interfaces found in the allowed subnets."));
+        return EXIT_SUCCESS;
+    }
+
+    const InterfaceEntry *chosen = select_interface(interfaces, root);
+    if (!chosen) {
+        show_message_box(root, QMessageBox::Critical, QStringLiteral("Selection Canceled"),
+                         QStringLiteral("No network interface was selected. Exiting."));
+        return EXIT_SUCCESS;
+    }
+
+    return display_subnet_info(*chosen, root, discovery.scan);
+}

@@ -1,0 +1,67 @@
+#include "progress_window.h"
+
+#include "report.h"
+#include "scan_thread.h"
+#include "window_tools.h"
+
+#include <QCoreApplication>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QPointer>
+#include <QProgressBar>
+#include <QVBoxLayout>
+
+namespace {
+
+QWidget *create_progress_window(QWidget *root)
+{
+    QWidget *progress_win = create_window(root, QStringLiteral("Scanning Network"), {400, 120});
+    progress_win->setFixedSize(400, 120);
+
+    auto *label = new QLabel(QStringLiteral(
+        "Scanning network for Orvane Gateways.\nThis could take several minutes.\nPlease wait..."));
+    label->setFont(label_font());
+    label->setAlignment(Qt::AlignHCenter);
+    // No range: the toolkit's busy animation, which shows activity and no amount.
+    auto *progress = new QProgressBar;
+    progress->setRange(0, 0);
+    progress->setTextVisible(false);
+    auto *progress_row = new QHBoxLayout;
+    progress_row->setContentsMargins(10, 0, 10, 0);
+    progress_row->addWidget(progress);
+
+    auto *layout = new QVBoxLayout(progress_win);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(0);
+    layout->addSpacing(10);
+    layout->addWidget(label, 0, Qt::AlignHCenter);
+    layout->addSpacing(10 + 5);
+    layout->addLayout(progress_row);
+    layout->addSpacing(5);
+    layout->addStretch();
+    return progress_win;
+}
+
+} // namespace
+
+void run_scan_with_progress(const InterfaceEntry &interface, QWidget *root, const ScanSystem &scan,
+                            const std::function<void(int status)> &end_program)
+{
+    // Closing this window leaves the scan running; the report still follows.
+    const QPointer<QWidget> progress_win = create_progress_window(root);
+    center_window(progress_win);
+    progress_win->show();
+    QCoreApplication::processEvents();
+
+    start_scan_thread(interface, scan, root, [root, progress_win, end_program](const GatewaySearch &outcome) {
+        delete progress_win;
+        if (outcome.error) {
+            show_message_box(root, QMessageBox::Critical, QStringLiteral("Scan Failed"),
+                             QStringLiteral("The network scan could not be completed.\n\n") + *outcome.error);
+            end_program(EXIT_FAILURE);
+            return;
+        }
+        display_orvane_results(outcome.gateways, root);
+        end_program(EXIT_SUCCESS);
+    });
+}

@@ -1,0 +1,58 @@
+#include "selection_window.h"
+
+#include "window_tools.h"
+
+#include <QComboBox>
+#include <QEventLoop>
+#include <QLabel>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+QString option_text(const InterfaceEntry &entry)
+{
+    return QStringLiteral("%1 - %2 (Subnet Mask: %3)").arg(entry.interface, entry.ip, entry.netmask);
+}
+
+const InterfaceEntry *select_interface(const QList<InterfaceEntry> &interfaces, QWidget *root)
+{
+    qsizetype selected_index = -1;
+    QEventLoop loop;
+
+    QWidget *win = create_window(root, QStringLiteral("Select Network Interface"), {400, 150});
+    auto *label = new QLabel(QStringLiteral("Choose a network interface:"));
+    label->setFont(label_font());
+    auto *combo_box = new QComboBox;
+    for (const InterfaceEntry &entry : interfaces)
+        combo_box->addItem(option_text(entry));
+    combo_box->setCurrentIndex(0);
+    auto *select = new QPushButton(QStringLiteral("Select"));
+
+    auto *layout = new QVBoxLayout(win);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(0);
+    layout->addSpacing(5);
+    layout->addWidget(label, 0, Qt::AlignHCenter);
+    layout->addSpacing(5 + 5);
+    layout->addWidget(combo_box, 0, Qt::AlignHCenter);
+    layout->addSpacing(5 + 10);
+    layout->addWidget(select, 0, Qt::AlignHCenter);
+    layout->addSpacing(10);
+    layout->addStretch();
+
+    const auto on_select = [&] {
+        selected_index = combo_box->currentIndex();
+        loop.quit();
+        destroy_window(win);
+    };
+    QObject::connect(select, &QPushButton::clicked, win, on_select);
+    set_close_handler(win, [&] {
+        destroy_window(win);
+        loop.quit();
+    });
+
+    center_window(win);
+    win->show();
+    loop.exec();
+
+    return selected_index < 0 ? nullptr : &interfaces[selected_index];
+}

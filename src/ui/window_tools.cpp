@@ -1,0 +1,86 @@
+#include "window_tools.h"
+
+#include <QCoreApplication>
+#include <QEvent>
+#include <QEventLoop>
+#include <QScreen>
+#include <QWidget>
+
+namespace {
+
+class CloseHandler : public QObject {
+public:
+    CloseHandler(QWidget *win, std::function<void()> handler) : QObject(win), handler_(std::move(handler)) {}
+
+    bool eventFilter(QObject *, QEvent *event) override
+    {
+        if (event->type() != QEvent::Close)
+            return false;
+        event->ignore();
+        handler_();
+        return true;
+    }
+
+private:
+    std::function<void()> handler_;
+};
+
+} // namespace
+
+QPoint centred_position(QSize screen, QSize window)
+{
+    return {screen.width() / 2 - window.width() / 2, screen.height() / 2 - window.height() / 2};
+}
+
+void center_window(QWidget *win)
+{
+    QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+    const QSize size = win->size();
+    win->move(centred_position(win->screen()->geometry().size(), size));
+    win->resize(size);
+}
+
+QWidget *create_window(QWidget *root, const QString &title, QSize size)
+{
+    auto *win = new QWidget(root, Qt::Window);
+    win->setAttribute(Qt::WA_DeleteOnClose);
+    win->setWindowTitle(title);
+    win->resize(size);
+    return win;
+}
+
+void destroy_window(QWidget *win)
+{
+    win->hide();
+    win->deleteLater();
+}
+
+void set_close_handler(QWidget *win, std::function<void()> handler)
+{
+    win->installEventFilter(new CloseHandler(win, std::move(handler)));
+}
+
+QFont label_font()
+{
+    return QFont(QStringLiteral("Arial"), 10);
+}
+
+void show_message_box(QWidget *root, QMessageBox::Icon icon, const QString &title, const QString &text)
+{
+    QMessageBox box(icon, title, text, QMessageBox::Ok, root);
+    box.setTextInteractionFlags(Qt::TextSelectableByMouse | Qt::TextSelectableByKeyboard);
+    // The box settles its size only once shown; then it goes to the middle.
+    // It may be dismissed while it is being placed, before the wait begins.
+    QEventLoop wait;
+    QObject::connect(&box, &QDialog::finished, &wait, &QEventLoop::quit);
+    box.setWindowModality(Qt::ApplicationModal);
+    box.show();
+    center_window(&box);
+    if (box.isVisible())
+        wait.exec();
+}
+
+void close_every_window(QWidget *root)
+{
+    qDeleteAll(root->findChildren<QWidget *>(Qt::FindDirectChildrenOnly));
+}

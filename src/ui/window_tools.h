@@ -1,0 +1,39 @@
+#pragma once
+
+#include <QFont>
+#include <QMessageBox>
+#include <QPoint>
+#include <QSize>
+#include <QString>
+
+#include <functional>
+
+class QWidget;
+
+// Where a window's top-left corner goes to stand in the middle of the screen:
+// each half is rounded down before the subtraction, and nothing is bounded.
+QPoint centred_position(QSize screen, QSize window);
+
+// Settles the window's layout, then puts it in the middle of its screen.
+void center_window(QWidget *win);
+
+// A top-level window owned by root, which removes itself when closed.
+QWidget *create_window(QWidget *root, const QString &title, QSize size);
+
+// Takes the window off the screen and deletes it once the event that is
+// being handled, perhaps one of its own, is done with.
+void destroy_window(QWidget *win);
+
+// Runs handler instead of closing when the user closes the window with the
+// close control of its title bar.
+void set_close_handler(QWidget *win, std::function<void()> handler);
+
+// The font of every label.
+QFont label_font();
+
+// A modal box with a single OK button, owned by root; returns once it is
+// dismissed. Its text can be selected, so an address can be copied.
+void show_message_box(QWidget *root, QMessageBox::Icon icon, const QString &title, const QString &text);
+
+// Removes every window that root still owns.
+void close_every_window(QWidget *root);

@@ -1,0 +1,334 @@
+#include "fake_system.h"
+#include "scripted_user.h"
+#include "ui/confirmation_window.h"
+#include "ui/flow.h"
+#include "ui/report.h"
+#include "ui/window_tools.h"
+
+#include <QApplication>
+#include <QScreen>
+#include <QSemaphore>
+#include <QTest>
+
+#include <memory>
+
+namespace {
+
+const QString greeting =
+    "box: Information | Orvane Gateway Finder | This program will help you find the IP address of one or more "
+    "Orvane Gateways on a network.";
+
+const QString two_gateways = "? (192.168.1.40) at 0:8:0:4a:1c:2f on en0 ifscope [ethernet]\n"
+                             "? (192.168.1.41) at 0:8:0:4b:20:11 on en0 ifscope [ethernet]\n"
+                             "? (192.168.1.50) at 0:8:0:50:20:11 on en0 ifscope [ethernet]\n";
+
+AddressRecord ipv4(const QString &address, const QString &netmask)
+{
+    return {QAbstractSocket::IPv4Protocol, address, netmask};
+}
+
+const QList<PlatformInterface> lan = {
+    {"lo0", {ipv4("127.0.0.1", "255.0.0.0")}},
+    {"en0", {ipv4("192.168.1.37", "255.255.255.0"), ipv4("10.0.0.9", "255.255.255.252")}},
+};
+
+// Answers the listing with the given text; every other command succeeds.
+FakeSystem printing_listing(const QString &listing)
+{
+    FakeSystem fake;
+    fake.answer = [listing](const QStringList &argv) {
+        return argv == QStringList{"arp", "-a"} ? printed(listing) : CommandResult{.started = true};
+    };
+    return fake;
+}
+
+struct Run {
+    QStringList log;
+    QStringList steps_left;
+    QList<ScriptedUser::Window> windows;
+    int status;
+    int windows_left;
+};
+
+Run run_program(const QList<PlatformInterface> &interfaces, const FakeSystem &fake, const QStringList &steps,
+                std::function<void()> on_release = {})
+{
+    ScriptedUser user(steps);
+    user.on_release = std::move(on_release);
+    auto root = std::make_unique<QWidget>();
+    const int status = main_flow(root.get(), {[interfaces] { return interfaces; }, fake.system(bsd_commands())});
+    QCoreApplication::processEvents();
+    int windows_left = 0;
+    for (QWidget *widget : QApplication::topLevelWidgets())
+        windows_left += widget->isVisible() ? 1 : 0;
+    return {user.log, user.steps_left(), user.windows, status, windows_left};
+}
+
+} // namespace
+
+class TestFlow : public QObject {
+    Q_OBJECT
+
+private slots:
+    void ways_through_data()
+    {
+        QTest::addColumn<QList<PlatformInterface>>("interfaces");
+        QTest::addColumn<QString>("listing");
+        QTest::addColumn<QStringList>("steps");
+        QTest::addColumn<QStringList>("expected");
+        QTest::addColumn<int>("status");
+
+        const QStringList selection = {
+            "hide: Orvane Gateway Finder", "show: Select Network Interface", "label: Choose a network interface:",
+            "options: en0 - 192.168.1.37 (Subnet Mask: 255.255.255.0) | en0 - 10.0.0.9 (Subnet Mask: "
+            "255.255.255.252) (shown: 0)"};
+        const QStringList confirmation_24 = {"hide: Select Network Interface", "show: Network Scan Info",
+                                             "label: Scanning subnet: 192.168.1.0/24\nSubnet Mask: 255.255.255.0"};
+        const QStringList progress = {"hide: Network Scan Info", "show: Scanning Network",
+                                      "label: Scanning network for Orvane Gateways.\nThis could take several "
+                                      "minutes.\nPlease wait...",
+                                      "hide: Scanning Network"};
+
+        QTest::newRow("gateways found")
+            << lan << two_gateways
+            << QStringList{"Orvane Gateway Finder: ok", "Select Network Interface: press Select",
+                           "Network Scan Info: press Proceed", "Orvane Gateways Found: ok"}
+            << QStringList{greeting} + selection + confirmation_24 + progress +
+                   QStringList{"box: Information | Orvane Gateways Found | The following Orvane Gateways were "
+                               "detected:\n\nIP: 192.168.1.40 - MAC: 0:8:0:4a:1c:2f\nIP: 192.168.1.41 - MAC: "
+                               "0:8:0:4b:20:11",
+                               "hide: Orvane Gateways Found"}
+            << 0;
+        QTest::newRow("none found")
+            << lan << "? (192.168.1.50) at 0:8:0:50:20:11 on en0 ifscope [ethernet]\n"
+            << QStringList{"Orvane Gateway Finder: ok", "Select Network Interface: press Select",
+                           "Network Scan Info: press Proceed", "No Orvane Gateways: ok"}
+            << QStringList{greeting} + selection + confirmation_24 + progress +
+                   QStringList{"box: Information | No Orvane Gateways | No Orvane Gateways were detected on the "
+                               "network.",
+                               "hide: No Orvane Gateways"}
+            << 0;
+        QTest::newRow("second option chosen")
+            << lan << two_gateways
+            << QStringList{"Orvane Gateway Finder: ok", "Select Network Interface: choose 1",
+                           "Select Network Interface: press Select", "Network Scan Info: press Cancel"}
+            << QStringList{greeting} + selection +
+                   QStringList{"hide: Select Network Interface", "show: Network Scan Info",
+                               "label: Scanning subnet: 10.0.0.8/30\nSubnet Mask: 255.255.255.252\nTotal Hosts to "
+                               "be pinged: 2\n\nThis may take a very long time!",
+                               "hide: Network Scan Info"}
+            << 0;
+        QTest::newRow("confirmation closed is Cancel")
+            << lan << two_gateways
+            << QStringList{"Orvane Gateway Finder: ok", "Select Network Interface: press Select",
+                           "Network Scan Info: close"}
+            << QStringList{greeting} + selection + confirmation_24 + QStringList{"hide: Network Scan Info"} << 0;
+        QTest::newRow("selection closed")
+            << lan << two_gateways
+            << QStringList{"Orvane Gateway Finder: ok", "Select Network Interface: close", "Selection Canceled: ok"}
+            << QStringList{greeting} + selection +
+                   QStringList{"hide: Select Network Interface",
+                               "box: Critical | Selection Canceled | No network interface was selected. Exiting.",
+                               "hide: Selection Canceled"}
+            << 0;
+        QTest::newRow("no qualifying address")
+            << QList<PlatformInterface>{{"lo", {ipv4("127.0.0.1", "255.0.0.0")}},
+                                        {"eth0", {ipv4("203.0.113.5", "255.255.255.0")}}}
+            << two_gateways << QStringList{"Orvane Gateway Finder: ok", "No Interfaces Found: ok"}
+            << QStringList{greeting, "hide: Orvane Gateway Finder",
+                           "box: Critical | No Interfaces Found | No matching network interfaces found in the "
+                           "allowed subnets.",
+                           "hide: No Interfaces Found"}
+            << 0;
+        QTest::newRow("netmask forming no network")
+            << QList<PlatformInterface>{{"en0", {ipv4("192.168.1.37", "255.0.255.0")}}} << two_gateways
+            << QStringList{"Orvane Gateway Finder: ok", "Select Network Interface: press Select",
+                           "Invalid Subnet Mask: ok"}
+            << QStringList{greeting, "hide: Orvane Gateway Finder", "show: Select Network Interface",
+                           "label: Choose a network interface:",
+                           "options: en0 - 192.168.1.37 (Subnet Mask: 255.0.255.0) (shown: 0)",
+                           "hide: Select Network Interface",
+                           "box: Critical | Invalid Subnet Mask | The address 192.168.1.37 of en0 has the subnet "
+                           "mask \"255.0.255.0\", which does not form an IPv4 network, so its subnet cannot be "
+                           "scanned. Exiting.",
+                           "hide: Invalid Subnet Mask"}
+            << 1;
+    }
+
+    void ways_through()
+    {
+        QFETCH(QList<PlatformInterface>, interfaces);
+        QFETCH(QString, listing);
+        QFETCH(QStringList, steps);
+        QFETCH(QStringList, expected);
+        QFETCH(int, status);
+        const Run run = run_program(interfaces, printing_listing(listing), steps);
+        QCOMPARE(run.log, expected);
+        QCOMPARE(run.steps_left, QStringList{});
+        QCOMPARE(run.status, status);
+        QCOMPARE(run.windows_left, 0);
+    }
+
+    void chosen_entry_is_swept()
+    {
+        const FakeSystem fake = printing_listing(two_gateways);
+        run_program(lan, fake,
+                    {"Orvane Gateway Finder: ok", "Select Network Interface: choose 1",
+                     "Select Network Interface: press Select", "Network Scan Info: press Proceed",
+                     "Orvane Gateways Found: ok"});
+        QCOMPARE(fake.log->events, (QStringList{"run: sudo arp -d -i en0 -a", "pause: 2000",
+                                                "run: ping -c 1 -W 1 10.0.0.9", "run: ping -c 1 -W 1 10.0.0.10",
+                                                "pause: 3000", "run: arp -a"}));
+    }
+
+    void scan_errors_data()
+    {
+        QTest::addColumn<QString>("failing");
+        QTest::addColumn<CommandResult>("result");
+        QTest::addColumn<QString>("text");
+        QTest::newRow("ping missing") << "ping" << not_started()
+                                      << "The network scan could not be completed.\n\nThe command \"ping\" could "
+                                         "not be started: execvp: No such file or directory";
+        QTest::newRow("listing missing") << "arp" << not_started()
+                                         << "The network scan could not be completed.\n\nThe command \"arp -a\" "
+                                            "could not be started: execvp: No such file or directory";
+        QTest::newRow("listing failed")
+            << "arp" << CommandResult{.started = true, .failed = true, .standard_error = "arp: permission denied"}
+            << "The network scan could not be completed.\n\nThe command \"arp -a\" failed.\n\narp: permission denied";
+    }
+
+    void scan_errors()
+    {
+        QFETCH(QString, failing);
+        QFETCH(CommandResult, result);
+        QFETCH(QString, text);
+        FakeSystem fake;
+        fake.answer = [failing, result](const QStringList &argv) {
+            return argv.first() == failing ? result : CommandResult{.started = true};
+        };
+        const Run run = run_program(lan, fake,
+                                    {"Orvane Gateway Finder: ok", "Select Network Interface: press Select",
+                                     "Network Scan Info: press Proceed", "Scan Failed: ok"});
+        QCOMPARE(run.log.mid(run.log.indexOf("show: Scanning Network")),
+                 (QStringList{"show: Scanning Network",
+                              "label: Scanning network for Orvane Gateways.\nThis could take several minutes.\n"
+                              "Please wait...",
+                              "hide: Scanning Network", "box: Critical | Scan Failed | " + text,
+                              "hide: Scan Failed"}));
+        QCOMPARE(run.status, 1);
+        QCOMPARE(run.windows_left, 0);
+    }
+
+    // The scan goes on with no window on the screen, and the report follows.
+    void progress_window_closed_during_scan()
+    {
+        auto gate = std::make_shared<QSemaphore>();
+        FakeSystem fake = printing_listing(two_gateways);
+        const auto listing = fake.answer;
+        fake.answer = [gate, listing](const QStringList &argv) {
+            if (argv.first() == "sudo")
+                gate->acquire();
+            return listing(argv);
+        };
+        const Run run = run_program(lan, fake,
+                                    {"Orvane Gateway Finder: ok", "Select Network Interface: press Select",
+                                     "Network Scan Info: press Proceed", "Scanning Network: close", "*: release",
+                                     "Orvane Gateways Found: ok"},
+                                    [gate] { gate->release(); });
+        QCOMPARE(run.log.filter(QRegularExpression("^(show|hide|box)")).mid(5),
+                 (QStringList{"hide: Network Scan Info", "show: Scanning Network", "hide: Scanning Network",
+                              "box: Information | Orvane Gateways Found | " + report_text({{"192.168.1.40", "0:8:0:4a:1c:2f"},
+                                                                                           {"192.168.1.41", "0:8:0:4b:20:11"}}),
+                              "hide: Orvane Gateways Found"}));
+        QCOMPARE(fake.log->commands.size(), 1 + 254 + 1);
+        QCOMPARE(run.status, 0);
+    }
+
+    void window_sizes_and_places()
+    {
+        const Run run = run_program(lan, printing_listing(""),
+                                    {"Orvane Gateway Finder: ok", "Select Network Interface: press Select",
+                                     "Network Scan Info: press Proceed", "No Orvane Gateways: ok"});
+        const QSize screen = QGuiApplication::primaryScreen()->geometry().size();
+        const QList<std::tuple<QString, QSize, bool>> expected = {
+            {"Select Network Interface", {400, 150}, true},
+            {"Network Scan Info", {400, 200}, true},
+            {"Scanning Network", {400, 120}, false},
+        };
+        QCOMPARE(run.windows.size(), expected.size());
+        for (qsizetype index = 0; index < expected.size(); ++index) {
+            const auto &[title, size, resizable] = expected[index];
+            const ScriptedUser::Window &window = run.windows[index];
+            QCOMPARE(window.title, title);
+            QCOMPARE(window.size, size);
+            QCOMPARE(window.resizable, resizable);
+            QCOMPARE(window.position, ::centred_position(screen, size));
+        }
+    }
+
+    void centred_position_data()
+    {
+        QTest::addColumn<QSize>("screen");
+        QTest::addColumn<QSize>("window");
+        QTest::addColumn<QPoint>("position");
+        QTest::newRow("even sizes") << QSize(800, 600) << QSize(400, 150) << QPoint(200, 225);
+        QTest::newRow("odd sizes round each half down") << QSize(800, 600) << QSize(401, 151) << QPoint(200, 225);
+        QTest::newRow("odd screen") << QSize(801, 601) << QSize(400, 150) << QPoint(200, 225);
+        QTest::newRow("wider than the screen") << QSize(300, 600) << QSize(400, 150) << QPoint(-50, 225);
+    }
+
+    void centred_position()
+    {
+        QFETCH(QSize, screen);
+        QFETCH(QSize, window);
+        QFETCH(QPoint, position);
+        QCOMPARE(::centred_position(screen, window), position);
+    }
+
+    void subnet_message_data()
+    {
+        QTest::addColumn<QString>("ip");
+        QTest::addColumn<QString>("netmask");
+        QTest::addColumn<QString>("message");
+        QTest::newRow("/24") << "192.168.1.37" << "255.255.255.0"
+                             << "Scanning subnet: 192.168.1.0/24\nSubnet Mask: 255.255.255.0";
+        QTest::newRow("/23") << "192.168.5.7" << "255.255.254.0"
+                             << "Scanning subnet: 192.168.4.0/23\nSubnet Mask: 255.255.254.0\nTotal Hosts to be "
+                                "pinged: 510\n\nThis may take a very long time!";
+        QTest::newRow("/25") << "10.0.0.9" << "255.255.255.128"
+                             << "Scanning subnet: 10.0.0.0/25\nSubnet Mask: 255.255.255.128\nTotal Hosts to be "
+                                "pinged: 126\n\nThis may take a very long time!";
+        QTest::newRow("/31") << "10.0.0.1" << "255.255.255.254"
+                             << "Scanning subnet: 10.0.0.0/31\nSubnet Mask: 255.255.255.254\nTotal Hosts to be "
+                                "pinged: 2\n\nThis may take a very long time!";
+        QTest::newRow("/32") << "10.8.0.6" << "255.255.255.255"
+                             << "Scanning subnet: 10.8.0.6/32\nSubnet Mask: 255.255.255.255\nTotal Hosts to be "
+                                "pinged: 1\n\nThis may take a very long time!";
+        QTest::newRow("/8, eight digits") << "10.1.2.3" << "255.0.0.0"
+                                          << "Scanning subnet: 10.0.0.0/8\nSubnet Mask: 255.0.0.0\nTotal Hosts to be "
+                                             "pinged: 16777214\n\nThis may take a very long time!";
+        QTest::newRow("/0, past 32 bits") << "10.1.2.3" << "0.0.0.0"
+                                          << "Scanning subnet: 0.0.0.0/0\nSubnet Mask: 0.0.0.0\nTotal Hosts to be "
+                                             "pinged: 4294967294\n\nThis may take a very long time!";
+    }
+
+    void subnet_message()
+    {
+        QFETCH(QString, ip);
+        QFETCH(QString, netmask);
+        QFETCH(QString, message);
+        const InterfaceEntry entry{"en0", ip, netmask};
+        QCOMPARE(::subnet_message(entry, *form_scan_network(ip, netmask)), message);
+    }
+
+    void report_lists_every_entry_in_order()
+    {
+        QCOMPARE(report_text({{"192.168.1.40", "0:8:0:4a:1c:2f"}, {"192.168.1.41", "0:8:0:4b:20:11"},
+                              {"192.168.1.40", "0:8:0:4a:1c:2f"}}),
+                 "The following Orvane Gateways were detected:\n\nIP: 192.168.1.40 - MAC: 0:8:0:4a:1c:2f\nIP: "
+                 "192.168.1.41 - MAC: 0:8:0:4b:20:11\nIP: 192.168.1.40 - MAC: 0:8:0:4a:1c:2f");
+    }
+};
+
+QTEST_MAIN(TestFlow)
+#include "test_flow.moc"
