@@ -52,9 +52,12 @@ int display_subnet_info(const InterfaceEntry &interface, QWidget *root, const Sc
     QWidget *dialog = create_window(root, QStringLiteral("Network Scan Info"), {400, 200});
     auto *label = new QLabel(subnet_message(interface, *network));
     label->setFont(label_font());
-    label->setWordWrap(true);
-    label->setMaximumWidth(350);
     label->setAlignment(Qt::AlignLeft);
+    // As wide as its longest line, wrapping only what would pass 350 pixels.
+    if (label->sizeHint().width() > 350) {
+        label->setWordWrap(true);
+        label->setFixedWidth(350);
+    }
     auto *cancel = ten_character_button(QStringLiteral("Cancel"));
     auto *proceed = ten_character_button(QStringLiteral("Proceed"));
 

@@ -1,0 +1,71 @@
+# A small LAN of network namespaces for running the real program, sourced by
+# the end-to-end cases. Nothing here touches the machine's own namespace
+# beyond creating and removing the namespaces it names.
+#
+#   LAN namespace   <prefix>-lan, holding the bridge br0
+#   program         <prefix>-app, its interface en0 on the bridge
+#   neighbours      <prefix>-hN, each with eth0 on the bridge, its own MAC and address
+
+lab_prefix="ogf$$"
+lab_namespaces=()
+
+lab_fail() {
+    echo "lab: $*" >&2
+    exit 1
+}
+
+lab_create() {
+    ip netns add "$lab_prefix-lan" || lab_fail "cannot create a namespace"
+    lab_namespaces+=("$lab_prefix-lan")
+    ip -n "$lab_prefix-lan" link add br0 type bridge
+    ip -n "$lab_prefix-lan" link set br0 up
+    ip -n "$lab_prefix-lan" link set lo up
+}
+
+# lab_attach NAMESPACE IFNAME MAC: a veth from the bridge into NAMESPACE.
+lab_attach() {
+    local namespace=$1 ifname=$2 mac=$3 port="p${#lab_namespaces[@]}"
+    ip -n "$lab_prefix-lan" link add "$port" type veth peer name "$ifname" netns "$namespace"
+    ip -n "$lab_prefix-lan" link set "$port" master br0 up
+    [ -n "$mac" ] && ip -n "$namespace" link set dev "$ifname" address "$mac"
+    ip -n "$namespace" link set lo up
+    ip -n "$namespace" link set "$ifname" up
+}
+
+# lab_add_program ADDRESS/PREFIX...: the program's namespace; each address on en0.
+lab_add_program() {
+    ip netns add "$lab_prefix-app"
+    lab_namespaces+=("$lab_prefix-app")
+    lab_attach "$lab_prefix-app" en0 ""
+    local address
+    for address in "$@"; do
+        ip -n "$lab_prefix-app" addr add "$address" dev en0
+    done
+}
+
+# lab_add_host MAC ADDRESS/PREFIX: one neighbour.
+lab_add_host() {
+    local namespace="$lab_prefix-h${#lab_namespaces[@]}"
+    ip netns add "$namespace"
+    lab_namespaces+=("$namespace")
+    lab_attach "$namespace" eth0 "$1"
+    ip -n "$namespace" addr add "$2" dev eth0
+}
+
+lab_destroy() {
+    local namespace
+    for namespace in "${lab_namespaces[@]}"; do
+        ip netns delete "$namespace" 2>/dev/null
+    done
+    lab_namespaces=()
+}
+
+# lab_in_program COMMAND...: runs COMMAND inside the program's namespace, and
+# refuses unless that namespace is one this lab made and the command really
+# runs in it.
+lab_in_program() {
+    local namespace="$lab_prefix-app"
+    [[ " ${lab_namespaces[*]} " == *" $namespace "* ]] || lab_fail "no program namespace of this lab"
+    ip netns exec "$namespace" sh -c '[ "$(ip netns identify $$)" = "$0" ] || { echo "lab: not in $0" >&2; exit 97; }; exec "$@"' \
+        "$namespace" "$@"
+}
