@@ -35,7 +35,7 @@ QList<NeighbourEntry> read_bsd_listing(const QString &output);
 CommandSet linux_commands(bool running_as_root);
 QList<NeighbourEntry> read_linux_listing(const QString &output);
 
-// The set chosen when the program was built.
+// The set the program was built for.
 CommandSet platform_commands();
 
 // The fields of one listing line: split at runs of white space, with none

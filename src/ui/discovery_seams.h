@@ -12,5 +12,3 @@ struct DiscoverySeams {
     std::function<QList<PlatformInterface>()> interfaces;
     ScanSystem scan;
 };
-
-DiscoverySeams this_machine();

@@ -17,6 +17,7 @@ lab_fail() {
 lab_create() {
     ip netns add "$lab_prefix-lan" || lab_fail "cannot create a namespace"
     lab_namespaces+=("$lab_prefix-lan")
+    ip netns exec "$lab_prefix-lan" sysctl -qw net.ipv6.conf.all.disable_ipv6=1 net.ipv6.conf.default.disable_ipv6=1
     ip -n "$lab_prefix-lan" link add br0 type bridge
     ip -n "$lab_prefix-lan" link set br0 up
     ip -n "$lab_prefix-lan" link set lo up
@@ -28,6 +29,8 @@ lab_attach() {
     ip -n "$lab_prefix-lan" link add "$port" type veth peer name "$ifname" netns "$namespace"
     ip -n "$lab_prefix-lan" link set "$port" master br0 up
     [ -n "$mac" ] && ip -n "$namespace" link set dev "$ifname" address "$mac"
+    # IPv4 alone on the wire, so a capture shows only what the sweep caused.
+    ip netns exec "$namespace" sysctl -qw net.ipv6.conf.all.disable_ipv6=1 net.ipv6.conf.default.disable_ipv6=1
     ip -n "$namespace" link set lo up
     ip -n "$namespace" link set "$ifname" up
 }

@@ -1,6 +1,0 @@
-#include "discovery_seams.h"
-
-DiscoverySeams this_machine()
-{
-    return {platform_interfaces, this_system()};
-}

@@ -1,0 +1,231 @@
+# The end-to-end cases, one function each; run_case.sh runs one by name.
+
+greet() {
+    look greeting "Orvane Gateway Finder" &&
+        says greeting "This program will help you find the IP address of one or more Orvane" \
+            "Gateways on a network." &&
+        press Return
+}
+
+# The lines of the report that name a gateway.
+gateway_lines() {
+    grep -o 'IP: .*' "$artifacts/$1.txt" | sed 's/[[:space:]]*$//'
+}
+
+case_gateways_found() {
+    lab_create
+    lab_add_program 192.168.77.10/24
+    lab_add_host 00:08:00:4a:1c:2f 192.168.77.40/24
+    lab_add_host 00:08:00:4b:0b:05 192.168.77.41/24
+    lab_add_host 00:08:00:50:1c:2f 192.168.77.50/24
+    lab_add_host 00:08:00:3f:1c:2f 192.168.77.51/24
+    lab_add_host 02:00:5e:4a:1c:2f 192.168.77.60/24
+    start_program
+    greet || return 1
+    look selection "Select Network Interface" &&
+        says selection "Choose a network interface:" "en0 - 192.168.77.10 (Subnet Mask: 255.255.255.0)" || return 1
+    press Tab space
+    look confirmation "Network Scan Info" &&
+        says confirmation "Scanning subnet: 192.168.77.0/24" "Subnet Mask: 255.255.255.0" "Cancel" "Proceed" &&
+        never_says confirmation "Total Hosts" "This may take" || return 1
+    press Tab space
+    look progress "Scanning Network" &&
+        says progress "Scanning network for Orvane Gateways." "This could take several minutes." "Please wait..." ||
+        return 1
+    look report "Orvane Gateways Found" &&
+        says report "The following Orvane Gateways were detected:" || return 1
+    local expected=$'IP: 192.168.77.40 - MAC: 0:8:0:4a:1c:2f\nIP: 192.168.77.41 - MAC: 0:8:0:4b:b:5'
+    [ "$(gateway_lines report)" = "$expected" ] ||
+        { echo "report lines:"; gateway_lines report; return 1; }
+    press Return
+    ends_with 0
+}
+
+# Closing the progress window leaves the scan running; its report follows.
+case_none_found() {
+    lab_create
+    lab_add_program 10.77.0.5/24
+    lab_add_host 00:08:00:50:1c:2f 10.77.0.50/24
+    lab_add_host 00:08:00:3f:1c:2f 10.77.0.51/24
+    start_program
+    greet || return 1
+    look selection "Select Network Interface" && press Tab space || return 1
+    look confirmation "Network Scan Info" && press Tab space || return 1
+    look progress "Scanning Network" && close_window "Scanning Network" && wait_gone "Scanning Network" || return 1
+    kill -0 "$program_pid" || { echo "the program ended with the progress window"; return 1; }
+    look report "No Orvane Gateways" &&
+        says report "No Orvane Gateways were detected on the network." || return 1
+    press Return
+    ends_with 0
+}
+
+case_no_qualifying_address() {
+    lab_create
+    lab_add_program 203.0.113.10/24
+    start_program
+    greet || return 1
+    look no-interfaces "No Interfaces Found" &&
+        says no-interfaces "No matching network interfaces found in the allowed subnets." || return 1
+    press Return
+    ends_with 0
+}
+
+case_selection_closed() {
+    lab_create
+    lab_add_program 192.168.77.10/24
+    start_program
+    greet || return 1
+    look selection "Select Network Interface" && close_window "Select Network Interface" || return 1
+    look canceled "Selection Canceled" &&
+        says canceled "No network interface was selected. Exiting." || return 1
+    press Return
+    ends_with 0
+}
+
+# Cancel has the focus first; the program ends without another window.
+case_cancel() {
+    lab_create
+    lab_add_program 192.168.77.10/24
+    start_program
+    greet || return 1
+    look selection "Select Network Interface" && press Tab space || return 1
+    look confirmation "Network Scan Info" && press space || return 1
+    ends_with 0
+}
+
+# The second of two addresses on en0 is chosen: only its /23 is swept.
+case_second_address() {
+    lab_create
+    lab_add_program 192.168.77.10/24 10.77.4.5/23
+    lab_add_host 00:08:00:4c:00:01 10.77.5.20/23
+    lab_add_host 00:08:00:4a:1c:2f 192.168.77.40/24
+    capture_start
+    start_program
+    greet || return 1
+    look selection "Select Network Interface" &&
+        says selection "en0 - 192.168.77.10 (Subnet Mask: 255.255.255.0)" || return 1
+    press Down
+    look selection-second "Select Network Interface" &&
+        says selection-second "- 10.77.4.5 (Subnet Mask: 255.255.254.0)" || return 1
+    press Tab space
+    look confirmation "Network Scan Info" &&
+        says confirmation "Scanning subnet: 10.77.4.0/23" "Subnet Mask: 255.255.254.0" \
+            "Total Hosts to be pinged: 510" "This may take a very long time!" || return 1
+    press Tab space
+    look report "Orvane Gateways Found" || return 1
+    [ "$(gateway_lines report)" = "IP: 10.77.5.20 - MAC: 0:8:0:4c:0:1" ] ||
+        { echo "report lines:"; gateway_lines report; return 1; }
+    press Return
+    ends_with 0 || return 1
+    capture_stop
+    local outside
+    outside=$(tcpdump -r "$artifacts/wire.pcap" -n 'net 192.168.77.0/24' 2>/dev/null)
+    [ -z "$outside" ] || { echo "traffic to the other subnet:"; echo "$outside"; return 1; }
+}
+
+capture_start() {
+    ip netns exec "$lab_prefix-lan" tcpdump -i br0 -U -n -w "$artifacts/wire.pcap" >/dev/null 2>"$artifacts/tcpdump.err" &
+    capture_pid=$!
+    local tries=0
+    until grep -q listening "$artifacts/tcpdump.err"; do
+        tries=$((tries + 1))
+        [ $tries -lt 100 ] || lab_fail "tcpdump did not start"
+        sleep 0.1
+    done
+}
+
+capture_stop() {
+    kill -INT "$capture_pid" && wait "$capture_pid"
+    capture_pid=
+}
+
+# Every host address but the program's own is asked for by ARP, each
+# neighbour present gets one echo request, and nothing else leaves en0.
+case_on_the_wire() {
+    lab_create
+    lab_add_program 192.168.77.10/24
+    lab_add_host 00:08:00:4a:1c:2f 192.168.77.40/24
+    lab_add_host 02:00:5e:00:00:41 192.168.77.41/24
+    local program_mac
+    program_mac=$(ip -n "$lab_prefix-app" -br link show en0 | awk '{ print $3 }')
+    capture_start
+    start_program
+    greet || return 1
+    look selection "Select Network Interface" && press Tab space || return 1
+    look confirmation "Network Scan Info" && press Tab space || return 1
+    look report "Orvane Gateways Found" && press Return && ends_with 0 || return 1
+    capture_stop
+
+    local asked expected
+    asked=$(tcpdump -r "$artifacts/wire.pcap" -n "arp and ether src $program_mac" 2>/dev/null |
+        sed -n 's/.*Request who-has \([0-9.]*\) tell 192.168.77.10.*/\1/p' | sort -u -t. -k4,4n)
+    expected=$(for host in $(seq 1 254); do [ "$host" -ne 10 ] && echo "192.168.77.$host"; done)
+    [ "$asked" = "$expected" ] || { echo "ARP asked for:"; diff <(echo "$expected") <(echo "$asked"); return 1; }
+
+    local echoes
+    echoes=$(tcpdump -r "$artifacts/wire.pcap" -n "icmp[icmptype] == icmp-echo and ether src $program_mac" 2>/dev/null |
+        awk '{ print $5 }' | sed 's/:$//' | sort | uniq -c | awk '{ print $2 "=" $1 }' | tr '\n' ' ')
+    [ "$echoes" = "192.168.77.40=1 192.168.77.41=1 " ] || { echo "echo requests: $echoes"; return 1; }
+
+    local other
+    other=$(tcpdump -r "$artifacts/wire.pcap" -n \
+        "ether src $program_mac and not (arp and arp[24:4] & 0xffffff00 = 0xc0a84d00) and not (icmp and dst net 192.168.77.0/24)" 2>/dev/null)
+    [ -z "$other" ] || { echo "also sent:"; echo "$other"; return 1; }
+}
+
+# The macOS command set, built for Linux, against stand-in sudo, arp and ping
+# that record what they are given.
+case_bsd_commands() {
+    lab_create
+    lab_add_program 192.168.77.10/24
+    local standins="$artifacts/standins"
+    mkdir -p "$standins"
+    write_standin sudo 'exec "$@"'
+    write_standin ping 'exit 1'
+    write_standin arp '[ "$1" = -a ] && printf "%b" "$ARP_LISTING"; exit 0'
+    export ARP_LISTING='? (192.168.77.40) at 0:8:0:4a:1c:2f on en0 ifscope [ethernet]\r\n'\
+'\t ? \t((192.168.77.41))\tat 0:8:0:4b:b:5 on en0 ifscope [ethernet]  \n'\
+'? (192.168.77.42) at (incomplete) on en0 ifscope [ethernet]\n'\
+'? (192.168.77.43) at 00:08:00:4a:1c:2f on en0 ifscope [ethernet]\n'\
+'? (192.168.77.44) 0:8:0:4a:1c:2f\n'\
+'? (192.168.77.45) at 0:8:0:50:1c:2f on en0 ifscope [ethernet]\n'\
+'? (192.168.77.46) at 0:8:0:4F:1C:2F on en1 ifscope [ethernet]\r'\
+'? (192.168.77.40) at 0:8:0:4a:1c:2f on en1 ifscope [ethernet]'
+    start_program "$bsd_program" PATH="$standins:$PATH" ARP_LISTING="$ARP_LISTING" COMMAND_LOG="$artifacts/commands.log"
+    greet || return 1
+    look selection "Select Network Interface" && press Tab space || return 1
+    look confirmation "Network Scan Info" && press Tab space || return 1
+    look report "Orvane Gateways Found" || return 1
+    local expected=$'IP: 192.168.77.40 - MAC: 0:8:0:4a:1c:2f\nIP: 192.168.77.41 - MAC: 0:8:0:4b:b:5\nIP: 192.168.77.46 - MAC: 0:8:0:4F:1C:2F\nIP: 192.168.77.40 - MAC: 0:8:0:4a:1c:2f'
+    [ "$(gateway_lines report)" = "$expected" ] || { echo "report lines:"; gateway_lines report; return 1; }
+    press Return
+    ends_with 0 || return 1
+
+    local commands expected_commands
+    commands=$(cut -d' ' -f2- "$artifacts/commands.log")
+    expected_commands=$(
+        echo "sudo arp -d -i en0 -a"
+        echo "arp -d -i en0 -a"
+        for host in $(seq 1 254); do echo "ping -c 1 -W 1 192.168.77.$host"; done
+        echo "arp -a"
+    )
+    [ "$commands" = "$expected_commands" ] ||
+        { echo "commands run:"; diff <(echo "$expected_commands") <(echo "$commands") | head -20; return 1; }
+    # The pauses: 2 seconds after the flush, 3 after the last ping.
+    awk '{ time[NR] = $1 } END {
+            after_flush = time[3] - time[2]; after_pings = time[NR] - time[NR - 1]
+            printf "pause after the flush %.2f s, after the pings %.2f s\n", after_flush, after_pings
+            exit !(after_flush >= 2 && after_flush < 3 && after_pings >= 3 && after_pings < 4) }' \
+        "$artifacts/commands.log"
+}
+
+# write_standin NAME BODY: a stand-in command that logs its argument vector
+# with the time, then runs BODY.
+write_standin() {
+    cat >"$standins/$1" <<STANDIN
+#!/bin/sh
+echo "\$(date +%s.%N) $1 \$*" >>"\$COMMAND_LOG"
+$2
+STANDIN
+    chmod +x "$standins/$1"
+}

@@ -1,0 +1,72 @@
+#!/usr/bin/env bash
+# One end-to-end case: the real program, started inside a namespace LAN of
+# its own, under Xvfb and openbox, driven by keyboard and window manager.
+#
+#   run_case.sh CASE PROGRAM BSD_PROGRAM ARTIFACTS_DIR
+#
+# Exits 77 (skipped) where root or the desktop tools are missing, except
+# under CI, where that is a failure.
+set -uo pipefail
+
+case_name=$1 program=$2 bsd_program=$3
+artifacts="$4/$case_name"
+here=$(cd "$(dirname "$0")" && pwd)
+
+missing=()
+[ "$(id -u)" -eq 0 ] || missing+=("root")
+for tool in ip Xvfb openbox xdotool wmctrl import convert tesseract tcpdump ping; do
+    command -v "$tool" >/dev/null || missing+=("$tool")
+done
+if [ ${#missing[@]} -gt 0 ]; then
+    echo "end-to-end case $case_name needs: ${missing[*]}"
+    [ "${CI:-}" = true ] && exit 1
+    exit 77
+fi
+
+rm -rf "$artifacts" && mkdir -p "$artifacts"
+source "$here/lab.sh"
+source "$here/desktop.sh"
+source "$here/cases.sh"
+
+program_pid=
+capture_pid=
+runtime_dir=$(mktemp -d)
+cleanup() {
+    [ -n "$program_pid" ] && kill "$program_pid" 2>/dev/null
+    [ -n "$capture_pid" ] && kill "$capture_pid" 2>/dev/null
+    rm -rf "$runtime_dir"
+    desktop_stop
+    lab_destroy
+}
+trap cleanup EXIT
+
+# start_program [PROGRAM] [ENV...]: the program, in its namespace only.
+start_program() {
+    local binary=${1:-$program}
+    shift || true
+    lab_in_program env DISPLAY="$DISPLAY" XDG_RUNTIME_DIR="$runtime_dir" "$@" "$binary" \
+        >"$artifacts/program.out" 2>"$artifacts/program.err" &
+    program_pid=$!
+}
+
+# ends_with STATUS: the program ends, within 30 seconds, with that status.
+ends_with() {
+    local tries=0
+    while kill -0 "$program_pid" 2>/dev/null; do
+        tries=$((tries + 1))
+        [ $tries -lt 300 ] || { echo "the program did not end"; return 1; }
+        sleep 0.1
+    done
+    wait "$program_pid"
+    local status=$?
+    program_pid=
+    [ "$status" -eq "$1" ] || { echo "exit status $status, expected $1"; cat "$artifacts/program.err"; return 1; }
+}
+
+desktop_start
+if "case_$case_name"; then
+    echo "PASS: $case_name"
+else
+    echo "FAIL: $case_name (screenshots in $artifacts)"
+    exit 1
+fi
