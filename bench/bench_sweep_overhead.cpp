@@ -1,0 +1,120 @@
+// The sweep's own cost on top of launching its commands: the real sweep code
+// with the real runner over a /22, against a bare loop that posix_spawns the
+// same commands and waits for each. Both find "ip" and "ping" on the search
+// path, where a directory of stand-ins that exit at once comes first.
+//
+//   bench_sweep_overhead STAND_IN_DIR [ROUNDS]
+
+#include "discovery/command_runner.h"
+#include "discovery/scan_network.h"
+#include "discovery/sweep.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QStandardPaths>
+
+#include <spawn.h>
+#include <sys/wait.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
+#include <vector>
+
+extern char **environ;
+
+namespace {
+
+// A loopback /22: even a real ping found by mistake would stay on this machine.
+const InterfaceEntry entry{"bench0", "127.1.0.1", "255.255.252.0"};
+
+double seconds_since(std::chrono::steady_clock::time_point start)
+{
+    return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+}
+
+double program_sweep(const CommandSet &commands)
+{
+    const ScanSystem system{commands, run_command, [](std::chrono::milliseconds) {}};
+    const auto start = std::chrono::steady_clock::now();
+    if (const std::optional<QString> error = ping_subnet(entry, system)) {
+        std::fprintf(stderr, "%s\n", qPrintable(*error));
+        std::exit(1);
+    }
+    return seconds_since(start);
+}
+
+void spawn_and_wait(const QStringList &argv)
+{
+    std::vector<QByteArray> words;
+    for (const QString &word : argv)
+        words.push_back(word.toLocal8Bit());
+    std::vector<char *> pointers;
+    for (QByteArray &word : words)
+        pointers.push_back(word.data());
+    pointers.push_back(nullptr);
+    pid_t pid;
+    if (posix_spawnp(&pid, pointers[0], nullptr, nullptr, pointers.data(), environ) != 0) {
+        std::perror("posix_spawnp");
+        std::exit(1);
+    }
+    int status;
+    waitpid(pid, &status, 0);
+}
+
+double bare_loop(const CommandSet &commands)
+{
+    const ScanNetwork network = *form_scan_network(entry.ip, entry.netmask);
+    const auto start = std::chrono::steady_clock::now();
+    spawn_and_wait(commands.flush(entry.interface));
+    for (quint64 index = 0; index < host_count(network); ++index)
+        spawn_and_wait(commands.ping(ipv4_text(host_address(network, index))));
+    return seconds_since(start);
+}
+
+double median(std::vector<double> values)
+{
+    std::sort(values.begin(), values.end());
+    return values[values.size() / 2];
+}
+
+} // namespace
+
+int main(int argc, char *argv[])
+{
+    QCoreApplication app(argc, argv);
+    if (argc < 2) {
+        std::fprintf(stderr, "usage: %s STAND_IN_DIR [ROUNDS]\n", argv[0]);
+        return 2;
+    }
+    const QString stand_ins = QDir(QString::fromLocal8Bit(argv[1])).absolutePath();
+    const int rounds = argc > 2 ? std::atoi(argv[2]) : 5;
+    qputenv("PATH", stand_ins.toLocal8Bit() + ':' + qgetenv("PATH"));
+    for (const QString &command : {QStringLiteral("ping"), QStringLiteral("ip")}) {
+        if (QFileInfo(QStandardPaths::findExecutable(command)).absolutePath() != stand_ins) {
+            std::fprintf(stderr, "%s does not come from %s: not measuring\n", qPrintable(command),
+                         qPrintable(stand_ins));
+            return 1;
+        }
+    }
+
+    const CommandSet commands = linux_commands(true);
+    std::vector<double> program, bare;
+    for (int round = 0; round < rounds; ++round) {
+        // Alternating which goes first evens out drift in the machine's load.
+        if (round % 2 == 0) {
+            program.push_back(program_sweep(commands));
+            bare.push_back(bare_loop(commands));
+        } else {
+            bare.push_back(bare_loop(commands));
+            program.push_back(program_sweep(commands));
+        }
+        std::printf("round %d: sweep %.3f s, bare loop %.3f s\n", round + 1, program.back(), bare.back());
+    }
+    const double launches = 1 + host_count(*form_scan_network(entry.ip, entry.netmask));
+    std::printf("median over %d rounds, %.0f launches each: sweep %.3f s (%.1f us a launch), bare loop %.3f s "
+                "(%.1f us a launch), ratio %.3f (goal: at most 1.10)\n",
+                rounds, launches, median(program), median(program) / launches * 1e6, median(bare),
+                median(bare) / launches * 1e6, median(program) / median(bare));
+    return 0;
+}
