@@ -1,11 +1,14 @@
 #include "fake_system.h"
 #include "scripted_user.h"
+#include "stand_ins.h"
 #include "ui/confirmation_window.h"
 #include "ui/flow.h"
 #include "ui/report.h"
 #include "ui/window_tools.h"
 
 #include <QApplication>
+#include <QDir>
+#include <QFileInfo>
 #include <QScreen>
 #include <QSemaphore>
 #include <QTest>
@@ -50,18 +53,36 @@ struct Run {
     int windows_left;
 };
 
-Run run_program(const QList<PlatformInterface> &interfaces, const FakeSystem &fake, const QStringList &steps,
+Run run_program(const QList<PlatformInterface> &interfaces, const ScanSystem &scan, const QStringList &steps,
                 std::function<void()> on_release = {})
 {
     ScriptedUser user(steps);
     user.on_release = std::move(on_release);
     auto root = std::make_unique<QWidget>();
-    const int status = main_flow(root.get(), {[interfaces] { return interfaces; }, fake.system(bsd_commands())});
+    const int status = main_flow(root.get(), {[interfaces] { return interfaces; }, scan});
     QCoreApplication::processEvents();
     int windows_left = 0;
     for (QWidget *widget : QApplication::topLevelWidgets())
         windows_left += widget->isVisible() ? 1 : 0;
     return {user.log, user.steps_left(), user.windows, status, windows_left};
+}
+
+Run run_program(const QList<PlatformInterface> &interfaces, const FakeSystem &fake, const QStringList &steps,
+                std::function<void()> on_release = {})
+{
+    return run_program(interfaces, fake.system(bsd_commands()), steps, std::move(on_release));
+}
+
+// The processes this one started that are still there.
+QStringList child_processes()
+{
+    QStringList children;
+    for (const QFileInfo &task : QDir("/proc/self/task").entryInfoList(QDir::Dirs | QDir::NoDotAndDotDot)) {
+        QFile file(task.filePath() + "/children");
+        if (file.open(QIODevice::ReadOnly))
+            children += QString::fromLatin1(file.readAll()).split(u' ', Qt::SkipEmptyParts);
+    }
+    return children;
 }
 
 } // namespace
@@ -217,6 +238,44 @@ private slots:
                               "hide: Scan Failed"}));
         QCOMPARE(run.status, 1);
         QCOMPARE(run.windows_left, 0);
+    }
+
+    // Through the real runner, against stand-in commands.
+    void real_command_failures_data()
+    {
+        QTest::addColumn<QByteArray>("arp");
+        QTest::addColumn<bool>("with_ping");
+        QTest::addColumn<QString>("text");
+        QTest::newRow("ping missing") << QByteArray() << false << "\n\nThe command \"ping\" could not be started: ";
+        QTest::newRow("listing missing") << QByteArray() << true << "\n\nThe command \"arp -a\" could not be started: ";
+        QTest::newRow("listing fails") << QByteArray("echo 'arp: sysctl: Operation not permitted' >&2; exit 1") << true
+                                       << "\n\nThe command \"arp -a\" failed.\n\narp: sysctl: Operation not permitted";
+    }
+
+    void real_command_failures()
+    {
+        QFETCH(QByteArray, arp);
+        QFETCH(bool, with_ping);
+        QFETCH(QString, text);
+        // The stand-ins are the whole search path: no real command is reached.
+        StandIns stand_ins;
+        stand_ins.add("sudo", "exit 1");
+        if (with_ping)
+            stand_ins.add("ping", "exit 2");
+        if (!arp.isEmpty())
+            stand_ins.add("arp", arp);
+        const Run run = run_program(
+            {{"en0", {ipv4("10.0.0.1", "255.255.255.254")}}}, {bsd_commands(), run_command, [](auto) {}},
+            {"Orvane Gateway Finder: ok", "Select Network Interface: press Select", "Network Scan Info: press Proceed",
+             "Scan Failed: ok"});
+        const QStringList tail = run.log.mid(run.log.indexOf("hide: Scanning Network"));
+        QCOMPARE(tail.size(), 3);
+        QVERIFY2(tail[1].startsWith("box: Critical | Scan Failed | The network scan could not be completed."),
+                 qPrintable(tail[1]));
+        QVERIFY2(tail[1].contains(text), qPrintable(tail[1]));
+        QCOMPARE(run.status, 1);
+        QCOMPARE(run.windows_left, 0);
+        QCOMPARE(child_processes(), QStringList{});
     }
 
     // The scan goes on with no window on the screen, and the report follows.
