@@ -1,6 +1,7 @@
 #include "ui/flow.h"
 
 #include <QApplication>
+#include <QIcon>
 #include <QStringList>
 #include <QWidget>
 
@@ -34,6 +35,8 @@ int main(int argc, char *argv[])
     qInstallMessageHandler(default_handler);
     for (const QString &message : std::as_const(startup_messages))
         qWarning("%s", qPrintable(message));
+    QApplication::setApplicationVersion(QStringLiteral(ORVANE_VERSION));
+    QApplication::setWindowIcon(QIcon(QStringLiteral(":/orvane-gateway-finder.svg")));
     // The program ends by its own flow; the progress window may be closed
     // while the scan goes on.
     QApplication::setQuitOnLastWindowClosed(false);

@@ -1,5 +1,8 @@
 # The end-to-end cases, one function each; run_case.sh runs one by name.
 
+# OCR reads the digit in "en0" as a letter as often as not, so the options are
+# checked from the address on; the in-process UI tests check their whole text.
+
 greet() {
     look greeting "Orvane Gateway Finder" &&
         says greeting "This program will help you find the IP address of one or more Orvane" \
@@ -23,7 +26,7 @@ case_gateways_found() {
     start_program
     greet || return 1
     look selection "Select Network Interface" &&
-        says selection "Choose a network interface:" "en0 - 192.168.77.10 (Subnet Mask: 255.255.255.0)" || return 1
+        says selection "Choose a network interface:" "- 192.168.77.10 (Subnet Mask: 255.255.255.0)" || return 1
     press Tab space
     look confirmation "Network Scan Info" &&
         says confirmation "Scanning subnet: 192.168.77.0/24" "Subnet Mask: 255.255.255.0" "Cancel" "Proceed" &&
@@ -103,7 +106,7 @@ case_second_address() {
     start_program
     greet || return 1
     look selection "Select Network Interface" &&
-        says selection "en0 - 192.168.77.10 (Subnet Mask: 255.255.255.0)" || return 1
+        says selection "- 192.168.77.10 (Subnet Mask: 255.255.255.0)" || return 1
     press Down
     look selection-second "Select Network Interface" &&
         says selection-second "- 10.77.4.5 (Subnet Mask: 255.255.254.0)" || return 1
@@ -228,4 +231,45 @@ echo "\$(date +%s.%N) $1 \$*" >>"\$COMMAND_LOG"
 $2
 STANDIN
     chmod +x "$standins/$1"
+}
+
+# The .deb built from this tree: its dependencies and desktop entry, then
+# installed with apt-get and run from where it installs; removed afterwards.
+case_installed_package() {
+    dpkg-query -W orvane-gateway-finder >/dev/null 2>&1 &&
+        { echo "orvane-gateway-finder is installed on this machine already: not replacing it"; return 1; }
+    local package_dir="$artifacts/package"
+    cpack -G DEB --config "$ORVANE_BUILD_DIR/CPackConfig.cmake" -B "$package_dir" >"$artifacts/cpack.log" 2>&1 ||
+        { cat "$artifacts/cpack.log"; return 1; }
+    local deb
+    deb=$(ls "$package_dir"/orvane-gateway-finder_*.deb)
+    local depends
+    depends=$(dpkg-deb -f "$deb" Depends)
+    for needed in iproute2 iputils-ping sudo qt6-qpa-plugins libqt6svg6 libqt6widgets6 libqt6network6; do
+        [[ ", $depends," == *", $needed"[\ ,]* ]] || { echo "Depends lacks $needed: $depends"; return 1; }
+    done
+    dpkg-deb -x "$deb" "$artifacts/contents"
+    desktop-file-validate --no-hints "$artifacts/contents/usr/share/applications/orvane-gateway-finder.desktop" ||
+        return 1
+
+    package_installed=true
+    DEBIAN_FRONTEND=noninteractive apt-get install -y -qq "$deb" >"$artifacts/apt.log" 2>&1 ||
+        { cat "$artifacts/apt.log"; return 1; }
+    [ -x /usr/bin/orvane-gateway-finder ] || { echo "not installed in /usr/bin"; return 1; }
+
+    lab_create
+    lab_add_program 192.168.77.10/24
+    lab_add_host 00:08:00:4a:1c:2f 192.168.77.40/24
+    start_program /usr/bin/orvane-gateway-finder
+    greet || return 1
+    local window
+    window=$(wait_window "Select Network Interface") || return 1
+    xprop -id "$window" _NET_WM_ICON | grep -q 'Icon' || { echo "the window has no icon"; return 1; }
+    look selection "Select Network Interface" && press Tab space || return 1
+    look confirmation "Network Scan Info" && press Tab space || return 1
+    look report "Orvane Gateways Found" || return 1
+    [ "$(gateway_lines report)" = "IP: 192.168.77.40 - MAC: 0:8:0:4a:1c:2f" ] ||
+        { echo "report lines:"; gateway_lines report; return 1; }
+    press Return
+    ends_with 0
 }

@@ -62,7 +62,7 @@ wait_gone() {
 look() {
     local id
     id=$(wait_window "$2") || return 1
-    import -window "$id" "$artifacts/$1.png"
+    import -frame -window "$id" "$artifacts/$1.png"
     convert "$artifacts/$1.png" -colorspace Gray -resize 300% "$artifacts/$1.ocr.png"
     tesseract "$artifacts/$1.ocr.png" "$artifacts/$1" --psm 6 >/dev/null 2>&1
     rm -f "$artifacts/$1.ocr.png"

@@ -14,7 +14,7 @@ here=$(cd "$(dirname "$0")" && pwd)
 
 missing=()
 [ "$(id -u)" -eq 0 ] || missing+=("root")
-for tool in ip Xvfb openbox xdotool wmctrl import convert tesseract tcpdump ping; do
+for tool in ip Xvfb openbox xdotool wmctrl xprop import convert tesseract tcpdump ping; do
     command -v "$tool" >/dev/null || missing+=("$tool")
 done
 if [ ${#missing[@]} -gt 0 ]; then
@@ -30,11 +30,13 @@ source "$here/cases.sh"
 
 program_pid=
 capture_pid=
+package_installed=false
 runtime_dir=$(mktemp -d)
 cleanup() {
     [ -n "$program_pid" ] && kill "$program_pid" 2>/dev/null
     [ -n "$capture_pid" ] && kill "$capture_pid" 2>/dev/null
     rm -rf "$runtime_dir"
+    $package_installed && dpkg -r orvane-gateway-finder >/dev/null 2>&1
     desktop_stop
     lab_destroy
 }
