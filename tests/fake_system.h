@@ -41,6 +41,11 @@ struct FakeSystem {
     }
 };
 
+inline AddressRecord ipv4(const QString &address, const QString &netmask = QStringLiteral("255.255.255.0"))
+{
+    return {QAbstractSocket::IPv4Protocol, address, netmask};
+}
+
 // Lets QCOMPARE show the entries of two lists that differ.
 inline char *toString(const NeighbourEntry &entry)
 {

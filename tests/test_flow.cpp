@@ -25,11 +25,6 @@ const QString two_gateways = "? (192.168.1.40) at 0:8:0:4a:1c:2f on en0 ifscope 
                              "? (192.168.1.41) at 0:8:0:4b:20:11 on en0 ifscope [ethernet]\n"
                              "? (192.168.1.50) at 0:8:0:50:20:11 on en0 ifscope [ethernet]\n";
 
-AddressRecord ipv4(const QString &address, const QString &netmask)
-{
-    return {QAbstractSocket::IPv4Protocol, address, netmask};
-}
-
 const QList<PlatformInterface> lan = {
     {"lo0", {ipv4("127.0.0.1", "255.0.0.0")}},
     {"en0", {ipv4("192.168.1.37", "255.255.255.0"), ipv4("10.0.0.9", "255.255.255.252")}},

@@ -1,13 +1,9 @@
 #include "discovery/interfaces.h"
+#include "fake_system.h"
 
 #include <QTest>
 
 namespace {
-
-AddressRecord ipv4(const QString &address, const QString &netmask = QStringLiteral("255.255.255.0"))
-{
-    return {QAbstractSocket::IPv4Protocol, address, netmask};
-}
 
 AddressRecord ipv6(const QString &address)
 {

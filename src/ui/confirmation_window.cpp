@@ -8,7 +8,6 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPushButton>
-#include <QVBoxLayout>
 
 namespace {
 
@@ -71,15 +70,7 @@ int display_subnet_info(const InterfaceEntry &interface, QWidget *root, const Sc
     buttons->addWidget(proceed);
     buttons->addSpacing(10);
 
-    auto *layout = new QVBoxLayout(dialog);
-    layout->setContentsMargins(0, 0, 0, 0);
-    layout->setSpacing(0);
-    layout->addSpacing(10);
-    layout->addWidget(label, 0, Qt::AlignHCenter);
-    layout->addSpacing(10 + 10);
-    layout->addWidget(frame, 0, Qt::AlignHCenter);
-    layout->addSpacing(10);
-    layout->addStretch();
+    stack_from_top(dialog, {{label, 10, 10}, {frame, 10, 10}});
 
     const auto on_cancel = [end_program] { end_program(EXIT_SUCCESS); };
     const auto on_proceed = [dialog, interface, root, scan, end_program] {

@@ -5,11 +5,9 @@
 #include "window_tools.h"
 
 #include <QCoreApplication>
-#include <QHBoxLayout>
 #include <QLabel>
 #include <QPointer>
 #include <QProgressBar>
-#include <QVBoxLayout>
 
 namespace {
 
@@ -26,19 +24,7 @@ QWidget *create_progress_window(QWidget *root)
     auto *progress = new QProgressBar;
     progress->setRange(0, 0);
     progress->setTextVisible(false);
-    auto *progress_row = new QHBoxLayout;
-    progress_row->setContentsMargins(10, 0, 10, 0);
-    progress_row->addWidget(progress);
-
-    auto *layout = new QVBoxLayout(progress_win);
-    layout->setContentsMargins(0, 0, 0, 0);
-    layout->setSpacing(0);
-    layout->addSpacing(10);
-    layout->addWidget(label, 0, Qt::AlignHCenter);
-    layout->addSpacing(10 + 5);
-    layout->addLayout(progress_row);
-    layout->addSpacing(5);
-    layout->addStretch();
+    stack_from_top(progress_win, {{label, 10, 10}, {progress, 5, 5, {}, 10}});
     return progress_win;
 }
 

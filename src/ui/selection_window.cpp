@@ -6,7 +6,6 @@
 #include <QEventLoop>
 #include <QLabel>
 #include <QPushButton>
-#include <QVBoxLayout>
 
 QString option_text(const InterfaceEntry &entry)
 {
@@ -27,17 +26,7 @@ const InterfaceEntry *select_interface(const QList<InterfaceEntry> &interfaces, 
     combo_box->setCurrentIndex(0);
     auto *select = new QPushButton(QStringLiteral("Select"));
 
-    auto *layout = new QVBoxLayout(win);
-    layout->setContentsMargins(0, 0, 0, 0);
-    layout->setSpacing(0);
-    layout->addSpacing(5);
-    layout->addWidget(label, 0, Qt::AlignHCenter);
-    layout->addSpacing(5 + 5);
-    layout->addWidget(combo_box, 0, Qt::AlignHCenter);
-    layout->addSpacing(5 + 10);
-    layout->addWidget(select, 0, Qt::AlignHCenter);
-    layout->addSpacing(10);
-    layout->addStretch();
+    stack_from_top(win, {{label, 5, 5}, {combo_box, 5, 5}, {select, 10, 10}});
 
     const auto on_select = [&] {
         selected_index = combo_box->currentIndex();

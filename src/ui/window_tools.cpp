@@ -3,7 +3,9 @@
 #include <QCoreApplication>
 #include <QEvent>
 #include <QEventLoop>
+#include <QHBoxLayout>
 #include <QScreen>
+#include <QVBoxLayout>
 #include <QWidget>
 
 namespace {
@@ -53,6 +55,24 @@ void destroy_window(QWidget *win)
 {
     win->hide();
     win->deleteLater();
+}
+
+void stack_from_top(QWidget *win, const QList<StackedWidget> &widgets)
+{
+    auto *layout = new QVBoxLayout(win);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(0);
+    int space = 0;
+    for (const StackedWidget &stacked : widgets) {
+        layout->addSpacing(space + stacked.above);
+        auto *row = new QHBoxLayout;
+        row->setContentsMargins(stacked.sides, 0, stacked.sides, 0);
+        row->addWidget(stacked.widget, 0, stacked.alignment);
+        layout->addLayout(row);
+        space = stacked.below;
+    }
+    layout->addSpacing(space);
+    layout->addStretch();
 }
 
 void set_close_handler(QWidget *win, std::function<void()> handler)

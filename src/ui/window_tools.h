@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QFont>
+#include <QList>
 #include <QMessageBox>
 #include <QPoint>
 #include <QSize>
@@ -23,6 +24,21 @@ QWidget *create_window(QWidget *root, const QString &title, QSize size);
 // Takes the window off the screen and deletes it once the event that is
 // being handled, perhaps one of its own, is done with.
 void destroy_window(QWidget *win);
+
+// One widget of a window's stack: the space above and below it in pixels,
+// and how it sits across the window (centred at its natural size, or
+// stretched with sides pixels to its left and right).
+struct StackedWidget {
+    QWidget *widget;
+    int above;
+    int below;
+    Qt::Alignment alignment = Qt::AlignHCenter;
+    int sides = 0;
+};
+
+// Lays the widgets out from the top down; the spaces of neighbours add up,
+// and whatever height is left stays empty below the last.
+void stack_from_top(QWidget *win, const QList<StackedWidget> &widgets);
 
 // Runs handler instead of closing when the user closes the window with the
 // close control of its title bar.
