@@ -4,21 +4,19 @@
 #include "window_tools.h"
 
 #include <QEventLoop>
-#include <QFontMetrics>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPushButton>
 
 namespace {
 
-// A button whose text area is ten characters of its font wide, or wider
-// where its text needs it.
+// A button as wide as one showing ten characters of its font, or wider where
+// its text needs it.
 QPushButton *ten_character_button(const QString &text)
 {
     auto *button = new QPushButton(text);
-    const QFontMetrics metrics(button->font());
-    const int padding = button->sizeHint().width() - metrics.horizontalAdvance(text);
-    button->setMinimumWidth(qMax(button->sizeHint().width(), metrics.horizontalAdvance(QString(10, u'0')) + padding));
+    const QPushButton ten_characters(QString(10, u'0'));
+    button->setMinimumWidth(qMax(button->sizeHint().width(), ten_characters.sizeHint().width()));
     return button;
 }
 
