@@ -40,7 +40,7 @@ CommandSet platform_commands();
 
 // The fields of one listing line: split at runs of white space, with none
 // made empty by white space at either end.
-QList<QStringView> listing_fields(QStringView line);
+QStringList listing_fields(QStringView line);
 
 // A command line as the user would read it, for messages.
 QString command_text(const QStringList &argv);

@@ -41,10 +41,10 @@ QList<NeighbourEntry> read_bsd_listing(const QString &output)
 {
     QList<NeighbourEntry> entries;
     for (const QStringView line : QStringView(output).split(u'\n')) {
-        const QList<QStringView> fields = listing_fields(line);
+        const QStringList fields = listing_fields(line);
         if (fields.size() < 4)
             continue;
-        entries.append({strip_parentheses(fields[1].toString()), fields[3].toString()});
+        entries.append({strip_parentheses(fields[1]), fields[3]});
     }
     return entries;
 }

@@ -50,13 +50,13 @@ QList<NeighbourEntry> read_linux_listing(const QString &output)
 {
     QList<std::pair<quint32, NeighbourEntry>> keyed;
     for (const QStringView line : QStringView(output).split(u'\n')) {
-        const QList<QStringView> fields = listing_fields(line);
-        const qsizetype lladdr = fields.indexOf(u"lladdr");
+        const QStringList fields = listing_fields(line);
+        const qsizetype lladdr = fields.indexOf(QStringLiteral("lladdr"));
         if (lladdr < 1 || lladdr + 1 >= fields.size())
             continue;
-        const QString address = fields[0].toString();
+        const QString &address = fields[0];
         keyed.append({QHostAddress(address).toIPv4Address(),
-                      {address, bsd_hardware_address(fields[lladdr + 1].toString())}});
+                      {address, bsd_hardware_address(fields[lladdr + 1])}});
     }
     std::stable_sort(keyed.begin(), keyed.end(),
                      [](const auto &a, const auto &b) { return a.first < b.first; });
