@@ -37,9 +37,9 @@ int main(int argc, char *argv[])
         qWarning("%s", qPrintable(message));
     QApplication::setApplicationVersion(QStringLiteral(ORVANE_VERSION));
     QApplication::setWindowIcon(QIcon(QStringLiteral(":/orvane-gateway-finder.svg")));
-    // The program ends by its own flow; the progress window may be closed
-    // while the scan goes on.
-    QApplication::setQuitOnLastWindowClosed(false);
+    // No QApplication::exec(): the flow runs its own event loops and ends the
+    // program itself, so closing the last window (the progress window, while
+    // the scan goes on) does not end it.
 
     // The hidden main window, never shown, which owns every window and box.
     const auto root = std::make_unique<QWidget>();
