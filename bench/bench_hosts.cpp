@@ -20,13 +20,14 @@ int main(int argc, char *argv[])
 
     quint64 commands = 0;
     QString last_address;
-    const ScanSystem system{linux_commands(true),
+    const ScanSystem system{linux_commands(QString()),
                             [&](const QStringList &argv, Output) {
                                 ++commands;
                                 last_address = argv.last();
                                 return CommandResult{.started = true};
                             },
-                            [](std::chrono::milliseconds) {}};
+                            [](std::chrono::milliseconds) {},
+                            [] { return FlushRights{.running_as_root = true}; }};
     const auto start = std::chrono::steady_clock::now();
     ping_subnet(entry, system);
     const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();

@@ -9,8 +9,6 @@
 
 #include <QCoreApplication>
 
-#include <unistd.h>
-
 #include <chrono>
 #include <cstdio>
 #include <thread>
@@ -23,8 +21,9 @@ int main(int argc, char *argv[])
         return 2;
     }
     const InterfaceEntry entry{argv[1], argv[2], argv[3]};
-    const ScanSystem system{linux_commands(geteuid() == 0), run_command,
-                            [](std::chrono::milliseconds duration) { std::this_thread::sleep_for(duration); }};
+    const ScanSystem system{linux_commands(QString()), run_command,
+                            [](std::chrono::milliseconds duration) { std::this_thread::sleep_for(duration); },
+                            current_flush_rights};
 
     const auto start = std::chrono::steady_clock::now();
     if (const std::optional<QString> error = ping_subnet(entry, system)) {

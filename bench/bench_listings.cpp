@@ -52,7 +52,7 @@ int main(int argc, char *argv[])
     const bool bsd = std::strcmp(argv[1], "bsd") == 0;
     const int lines = std::atoi(argv[2]);
     const int repeats = argc > 3 ? std::atoi(argv[3]) : 5;
-    const CommandSet commands = bsd ? bsd_commands() : linux_commands(true);
+    const CommandSet commands = bsd ? bsd_commands() : linux_commands(QString());
     const QString listing = generate_listing(bsd, lines);
 
     double best = 1e30;

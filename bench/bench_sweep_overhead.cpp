@@ -27,6 +27,8 @@ namespace {
 
 // A loopback /22: even a real ping found by mistake would stay on this machine.
 const InterfaceEntry entry{"bench0", "127.1.0.1", "255.255.252.0"};
+// The flush runs ip directly, as it does for root.
+const FlushRights as_root{.running_as_root = true};
 
 double seconds_since(std::chrono::steady_clock::time_point start)
 {
@@ -35,7 +37,7 @@ double seconds_since(std::chrono::steady_clock::time_point start)
 
 double program_sweep(const CommandSet &commands)
 {
-    const ScanSystem system{commands, run_command, [](std::chrono::milliseconds) {}};
+    const ScanSystem system{commands, run_command, [](std::chrono::milliseconds) {}, [] { return as_root; }};
     const auto start = std::chrono::steady_clock::now();
     if (const std::optional<QString> error = ping_subnet(entry, system)) {
         std::fprintf(stderr, "%s\n", qPrintable(*error));
@@ -66,7 +68,7 @@ double bare_loop(const CommandSet &commands)
 {
     const ScanNetwork network = *form_scan_network(entry.ip, entry.netmask);
     const auto start = std::chrono::steady_clock::now();
-    spawn_and_wait(commands.flush(entry.interface));
+    spawn_and_wait(*commands.flush(entry.interface, as_root));
     for (quint64 index = 0; index < host_count(network); ++index)
         spawn_and_wait(commands.ping(ipv4_text(host_address(network, index))));
     return seconds_since(start);
@@ -98,7 +100,7 @@ int main(int argc, char *argv[])
         }
     }
 
-    const CommandSet commands = linux_commands(true);
+    const CommandSet commands = linux_commands(QString());
     std::vector<double> program, bare;
     for (int round = 0; round < rounds; ++round) {
         // Alternating which goes first evens out drift in the machine's load.

@@ -26,6 +26,8 @@ struct FakeSystem {
     std::function<CommandResult(const QStringList &argv)> answer = [](const QStringList &) {
         return CommandResult{.started = true};
     };
+    // Started from a terminal by default, where the flush goes through sudo.
+    FlushRights rights{.has_terminal = true};
 
     ScanSystem system(const CommandSet &commands) const
     {
@@ -37,7 +39,8 @@ struct FakeSystem {
                 },
                 [log = log](std::chrono::milliseconds duration) {
                     log->events.append(QStringLiteral("pause: %1").arg(duration.count()));
-                }};
+                },
+                [rights = rights] { return rights; }};
     }
 };
 
@@ -63,5 +66,6 @@ inline CommandResult not_started()
 }
 
 Q_DECLARE_METATYPE(CommandSet)
+Q_DECLARE_METATYPE(FlushRights)
 Q_DECLARE_METATYPE(CommandResult)
 Q_DECLARE_METATYPE(InterfaceEntry)

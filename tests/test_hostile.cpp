@@ -8,9 +8,11 @@
 
 namespace {
 
-ScanSystem real_system(const CommandSet &commands)
+const FlushRights at_a_terminal{.has_terminal = true};
+
+ScanSystem real_system(const CommandSet &commands, FlushRights rights = at_a_terminal)
 {
-    return {commands, run_command, [](std::chrono::milliseconds) {}};
+    return {commands, run_command, [](std::chrono::milliseconds) {}, [rights] { return rights; }};
 }
 
 // A literal's bytes, NUL bytes inside it included.
@@ -63,12 +65,12 @@ private slots:
             stand_ins.add(command, record_arguments);
         QVERIFY(stand_ins.provides("sudo") && stand_ins.provides("ping"));
         const InterfaceEntry loopback{name, "127.0.0.1", "255.255.255.255"};
-        for (const CommandSet &commands : {bsd_commands(), linux_commands(false)}) {
+        for (const CommandSet &commands : {bsd_commands(), linux_commands(QString())}) {
             QFile::remove(stand_ins.log_path());
             QVERIFY(!ping_subnet(loopback, real_system(commands)));
             const QList<QStringList> recorded = recorded_commands(stand_ins.log());
             QCOMPARE(recorded.size(), 2);
-            QCOMPARE(recorded.first(), commands.flush(name));
+            QCOMPARE(recorded.first(), *commands.flush(name, at_a_terminal));
             QCOMPARE(recorded.last(), commands.ping("127.0.0.1"));
         }
         QVERIFY(!QFile::exists("/tmp/orvane-hostile"));
@@ -120,16 +122,49 @@ private slots:
         QVERIFY(search.error && search.error->startsWith("The command \"arp -a\" could not be started: "));
     }
 
-    // Without a terminal sudo cannot ask for its password and refuses: the
-    // flush fails and the sweep goes on.
-    void sudo_without_a_terminal_keeps_the_sweep_going()
+    // Every way the rights can be refused, or the command to ask for them be
+    // missing, leaves the flush undone and the sweep going.
+    void refused_flush_keeps_the_sweep_going_data()
     {
+        QTest::addColumn<bool>("linux");
+        QTest::addColumn<FlushRights>("rights");
+        QTest::addColumn<QString>("command");
+        QTest::addColumn<QByteArray>("refusal");
+        const FlushRights desktop{};
+        QTest::newRow("sudo refuses") << true << at_a_terminal << "sudo"
+                                      << QByteArray("echo 'sudo: 3 incorrect password attempts' >&2; exit 1");
+        QTest::newRow("pkexec: dialog dismissed") << true << desktop << "pkexec"
+                                                  << QByteArray("echo 'Error executing command as another user: Not "
+                                                                "authorized' >&2; exit 126");
+        QTest::newRow("pkexec: no polkit agent") << true << desktop << "pkexec"
+                                                 << QByteArray("echo 'Error executing command as another user: No "
+                                                               "authentication agent found.' >&2; exit 127");
+        QTest::newRow("pkexec: the helper fails") << true << desktop << "pkexec" << QByteArray("exec \"$@\"");
+        QTest::newRow("pkexec missing") << true << desktop << "pkexec" << QByteArray();
+        QTest::newRow("osascript: dialog canceled") << false << desktop << "osascript"
+                                                    << QByteArray("echo 'execution error: User canceled. (-128)' >&2; "
+                                                                  "exit 1");
+        QTest::newRow("osascript missing") << false << desktop << "osascript" << QByteArray();
+    }
+
+    void refused_flush_keeps_the_sweep_going()
+    {
+        QFETCH(bool, linux);
+        QFETCH(FlushRights, rights);
+        QFETCH(QString, command);
+        QFETCH(QByteArray, refusal);
         StandIns stand_ins;
-        stand_ins.add("sudo", "echo 'sudo: a terminal is required to read the password' >&2; exit 1");
+        // A helper that fails as the real one does for an unknown interface.
+        stand_ins.add("clear-arp-cache", "echo 'clear-arp-cache: refused' >&2; exit 1");
+        if (!refusal.isEmpty())
+            stand_ins.add(command, refusal);
         stand_ins.add("ping", record_arguments);
-        QVERIFY(!ping_subnet({"en0", "127.0.0.1", "255.255.255.254"}, real_system(linux_commands(false))));
+        QCOMPARE(stand_ins.provides(command), !refusal.isEmpty());
+        const CommandSet commands = linux ? linux_commands(stand_ins.file_path("clear-arp-cache")) : bsd_commands();
+        QCOMPARE(commands.flush("en0", rights)->first(), command);
+        QVERIFY(!ping_subnet({"en0", "127.0.0.1", "255.255.255.254"}, real_system(commands, rights)));
         QCOMPARE(recorded_commands(stand_ins.log()),
-                 (QList<QStringList>{linux_commands(false).ping("127.0.0.0"), linux_commands(false).ping("127.0.0.1")}));
+                 (QList<QStringList>{commands.ping("127.0.0.0"), commands.ping("127.0.0.1")}));
     }
 };
 

@@ -8,6 +8,12 @@ namespace {
 
 const InterfaceEntry slash30{"en0", "10.20.30.41", "255.255.255.252"};
 
+// The one script osascript is given, whatever the interface is called.
+const QString desktop_script = "on run argv\n"
+                               "do shell script \"/usr/sbin/arp -d -i \" & quoted form of (item 1 of argv) & \" -a\" "
+                               "with administrator privileges\n"
+                               "end run";
+
 } // namespace
 
 class TestSweep : public QObject {
@@ -17,28 +23,95 @@ private slots:
     void commands_in_order_data()
     {
         QTest::addColumn<CommandSet>("commands");
-        QTest::addColumn<QStringList>("expected");
-        QTest::newRow("bsd") << bsd_commands()
-                             << QStringList{"run: sudo arp -d -i en0 -a", "pause: 2000",
-                                            "run: ping -c 1 -W 1 10.20.30.41", "run: ping -c 1 -W 1 10.20.30.42",
-                                            "pause: 3000"};
-        QTest::newRow("linux, as root") << linux_commands(true)
-                                        << QStringList{"run: ip neigh flush dev en0", "pause: 2000",
-                                                       "run: ping -n -c 1 -W 0.001 10.20.30.41",
-                                                       "run: ping -n -c 1 -W 0.001 10.20.30.42", "pause: 3000"};
-        QTest::newRow("linux, as a user") << linux_commands(false)
-                                          << QStringList{"run: sudo ip neigh flush dev en0", "pause: 2000",
-                                                         "run: ping -n -c 1 -W 0.001 10.20.30.41",
-                                                         "run: ping -n -c 1 -W 0.001 10.20.30.42", "pause: 3000"};
+        QTest::addColumn<FlushRights>("rights");
+        QTest::addColumn<QStringList>("flush");
+        const QString helper = "/usr/libexec/orvane-gateway-finder/clear-arp-cache";
+        const FlushRights root{.running_as_root = true};
+        const FlushRights root_at_terminal{.running_as_root = true, .has_terminal = true};
+        const FlushRights terminal{.has_terminal = true};
+        const FlushRights desktop{};
+        const QStringList osascript = {"osascript", "-e", desktop_script, "en0"};
+        QTest::newRow("bsd, terminal") << bsd_commands() << terminal << QStringList{"sudo", "arp", "-d", "-i", "en0", "-a"};
+        QTest::newRow("bsd, root at a terminal")
+            << bsd_commands() << root_at_terminal << QStringList{"sudo", "arp", "-d", "-i", "en0", "-a"};
+        QTest::newRow("bsd, desktop") << bsd_commands() << desktop << osascript;
+        QTest::newRow("bsd, root on the desktop") << bsd_commands() << root << osascript;
+        QTest::newRow("linux, root") << linux_commands(helper) << root << QStringList{"ip", "neigh", "flush", "dev", "en0"};
+        QTest::newRow("linux, root at a terminal")
+            << linux_commands(helper) << root_at_terminal << QStringList{"ip", "neigh", "flush", "dev", "en0"};
+        QTest::newRow("linux, terminal")
+            << linux_commands(helper) << terminal << QStringList{"sudo", "ip", "neigh", "flush", "dev", "en0"};
+        QTest::newRow("linux, desktop") << linux_commands(helper) << desktop << QStringList{"pkexec", helper, "en0"};
+        QTest::newRow("linux, desktop, no helper") << linux_commands(QString()) << desktop << QStringList{};
     }
 
+    // The flush the rights allow (none at all where there is no helper),
+    // then the pauses and the pings all the same.
     void commands_in_order()
     {
         QFETCH(CommandSet, commands);
-        QFETCH(QStringList, expected);
+        QFETCH(FlushRights, rights);
+        QFETCH(QStringList, flush);
         FakeSystem fake;
+        fake.rights = rights;
         QVERIFY(!ping_subnet(slash30, fake.system(commands)));
+        QStringList expected;
+        if (!flush.isEmpty())
+            expected << "run: " + flush.join(u' ');
+        expected << "pause: 2000" << "run: " + commands.ping("10.20.30.41").join(u' ')
+                 << "run: " + commands.ping("10.20.30.42").join(u' ') << "pause: 3000";
         QCOMPARE(fake.log->events, expected);
+        if (!flush.isEmpty())
+            QCOMPARE(fake.log->commands.first(), flush);
+    }
+
+    void ping_commands()
+    {
+        QCOMPARE(bsd_commands().ping("10.0.0.1"), (QStringList{"ping", "-c", "1", "-W", "1", "10.0.0.1"}));
+        QCOMPARE(linux_commands(QString()).ping("10.0.0.1"),
+                 (QStringList{"ping", "-n", "-c", "1", "-W", "0.001", "10.0.0.1"}));
+    }
+
+    // From the desktop only a plain name reaches the administrator dialog, and
+    // only ever as an argument of its own; any other name gets no privileged
+    // command, and the sweep goes on.
+    void desktop_flush_takes_plain_names_only_data()
+    {
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<bool>("plain");
+        QTest::newRow("en0") << "en0" << true;
+        QTest::newRow("dots, dashes, underscores") << "br-1a2b.100_x" << true;
+        QTest::newRow("quote") << "en0'" << false;
+        QTest::newRow("double quote") << "en0\"" << false;
+        QTest::newRow("space") << "en 0" << false;
+        QTest::newRow("semicolon") << "en0;reboot" << false;
+        QTest::newRow("command substitution") << "$(reboot)" << false;
+        QTest::newRow("backquote") << "`reboot`" << false;
+        QTest::newRow("leading dash") << "-a" << false;
+        QTest::newRow("non-ASCII") << QString::fromUtf8("énø0") << false;
+        QTest::newRow("line feed") << "en0\nx" << false;
+        QTest::newRow("empty") << "" << false;
+    }
+
+    void desktop_flush_takes_plain_names_only()
+    {
+        QFETCH(QString, name);
+        QFETCH(bool, plain);
+        const QString helper = "/usr/libexec/orvane-gateway-finder/clear-arp-cache";
+        const QList<std::pair<CommandSet, QStringList>> sets = {
+            {bsd_commands(), {"osascript", "-e", desktop_script, name}},
+            {linux_commands(helper), {"pkexec", helper, name}},
+        };
+        for (const auto &[commands, flush] : sets) {
+            FakeSystem fake;
+            fake.rights = {};
+            QVERIFY(!ping_subnet({name, "10.0.0.1", "255.255.255.255"}, fake.system(commands)));
+            QList<QStringList> expected;
+            if (plain)
+                expected << flush;
+            expected << commands.ping("10.0.0.1");
+            QCOMPARE(fake.log->commands, expected);
+        }
     }
 
     // Each word reaches the command as one argument, however the name reads.

@@ -1,6 +1,5 @@
 #include "commands.h"
 
-
 namespace {
 
 // Strips any run of "(" and ")" from both ends; parentheses inside stay.
@@ -18,12 +17,26 @@ QString strip_parentheses(const QString &field)
 
 } // namespace
 
+QString bsd_desktop_flush_script()
+{
+    return QStringLiteral("on run argv\n"
+                          "do shell script \"/usr/sbin/arp -d -i \" & quoted form of (item 1 of argv) & \" -a\" "
+                          "with administrator privileges\n"
+                          "end run");
+}
+
 CommandSet bsd_commands()
 {
     return {
-        .flush = [](const QString &interface) {
-            return QStringList{QStringLiteral("sudo"), QStringLiteral("arp"), QStringLiteral("-d"),
-                               QStringLiteral("-i"), interface, QStringLiteral("-a")};
+        .flush = [](const QString &interface, const FlushRights &rights) -> std::optional<QStringList> {
+            if (rights.has_terminal) {
+                return QStringList{QStringLiteral("sudo"), QStringLiteral("arp"), QStringLiteral("-d"),
+                                   QStringLiteral("-i"), interface, QStringLiteral("-a")};
+            }
+            if (!is_plain_interface_name(interface))
+                return std::nullopt;
+            return QStringList{QStringLiteral("osascript"), QStringLiteral("-e"), bsd_desktop_flush_script(),
+                               interface};
         },
         // BSD ping's -W counts milliseconds.
         .ping = [](const QString &address) {

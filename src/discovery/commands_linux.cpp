@@ -21,15 +21,19 @@ QString bsd_hardware_address(const QString &lladdr)
 
 } // namespace
 
-CommandSet linux_commands(bool running_as_root)
+CommandSet linux_commands(const QString &clear_arp_cache)
 {
     return {
-        .flush = [running_as_root](const QString &interface) {
-            QStringList argv{QStringLiteral("ip"), QStringLiteral("neigh"), QStringLiteral("flush"),
-                             QStringLiteral("dev"), interface};
-            if (!running_as_root)
-                argv.prepend(QStringLiteral("sudo"));
-            return argv;
+        .flush = [clear_arp_cache](const QString &interface, const FlushRights &rights) -> std::optional<QStringList> {
+            const QStringList flush{QStringLiteral("ip"), QStringLiteral("neigh"), QStringLiteral("flush"),
+                                    QStringLiteral("dev"), interface};
+            if (rights.running_as_root)
+                return flush;
+            if (rights.has_terminal)
+                return QStringList{QStringLiteral("sudo")} + flush;
+            if (clear_arp_cache.isEmpty() || !is_plain_interface_name(interface))
+                return std::nullopt;
+            return QStringList{QStringLiteral("pkexec"), clear_arp_cache, interface};
         },
         // iputils ping's -W counts seconds; 0.001 is the BSD -W 1.
         .ping = [](const QString &address) {

@@ -8,12 +8,15 @@
 
 using Pause = std::function<void(std::chrono::milliseconds)>;
 
-// What a scan needs of the machine; tests hand in their own runner and pause.
+// What a scan needs of the machine; tests hand in their own runner, pause
+// and rights.
 struct ScanSystem {
     CommandSet commands;
     CommandRunner run;
     Pause pause;
+    std::function<FlushRights()> flush_rights;
 };
 
-// The build's command set, run for real, with real pauses.
+// The build's command set, run for real, with real pauses and the rights the
+// program has when the sweep starts.
 ScanSystem this_system();

@@ -10,9 +10,10 @@ std::optional<QString> ping_subnet(const InterfaceEntry &interface, const ScanSy
             .arg(interface.ip, interface.netmask);
     }
 
-    // A flush that is refused or cannot be started leaves older entries in the
-    // table, which the listing simply shows as well.
-    system.run(system.commands.flush(interface.interface), Output::Discard);
+    // A flush that is refused, cannot be started or may not be run for this
+    // name leaves older entries in the table, which the listing shows as well.
+    if (const std::optional<QStringList> flush = system.commands.flush(interface.interface, system.flush_rights()))
+        system.run(*flush, Output::Discard);
     system.pause(PAUSE_AFTER_FLUSH);
 
     const quint64 count = host_count(*network);

@@ -1,8 +1,30 @@
 #include "scan_system.h"
 
+#include <QCoreApplication>
+#include <QDir>
+#include <QFileInfo>
+
 #include <thread>
 
-#include <unistd.h>
+namespace {
+
+#if defined(ORVANE_COMMANDS_LINUX)
+// Installed, the helper lies under libexec; run from the build tree, it lies
+// beside the program. pkexec is given its real path, the one its polkit
+// action names.
+QString clear_arp_cache_helper()
+{
+    const QDir program_dir(QCoreApplication::applicationDirPath());
+    for (const QString &place : {QStringLiteral(ORVANE_HELPER_FROM_PROGRAM), QStringLiteral("clear-arp-cache")}) {
+        const QFileInfo helper(program_dir.filePath(place));
+        if (helper.isFile() && helper.isExecutable())
+            return helper.canonicalFilePath();
+    }
+    return {};
+}
+#endif
+
+} // namespace
 
 // Compiled into each program with the command set it is built for.
 CommandSet platform_commands()
@@ -10,7 +32,7 @@ CommandSet platform_commands()
 #if defined(ORVANE_COMMANDS_BSD)
     return bsd_commands();
 #elif defined(ORVANE_COMMANDS_LINUX)
-    return linux_commands(geteuid() == 0);
+    return linux_commands(clear_arp_cache_helper());
 #else
 #error "Build with ORVANE_COMMANDS set to bsd or linux"
 #endif
@@ -19,5 +41,6 @@ CommandSet platform_commands()
 ScanSystem this_system()
 {
     return {platform_commands(), run_command,
-            [](std::chrono::milliseconds duration) { std::this_thread::sleep_for(duration); }};
+            [](std::chrono::milliseconds duration) { std::this_thread::sleep_for(duration); },
+            current_flush_rights};
 }

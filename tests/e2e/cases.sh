@@ -177,12 +177,12 @@ case_on_the_wire() {
 }
 
 # The macOS command set, built for Linux, against stand-in sudo, arp and ping
-# that record what they are given.
+# that record what they are given; started from a terminal, where the flush
+# goes through sudo.
 case_bsd_commands() {
     lab_create
     lab_add_program 192.168.77.10/24
-    local standins="$artifacts/standins"
-    mkdir -p "$standins"
+    standins_create
     write_standin sudo 'exec "$@"'
     write_standin ping 'exit 1'
     write_standin arp '[ "$1" = -a ] && printf "%b" "$ARP_LISTING"; exit 0'
@@ -194,43 +194,166 @@ case_bsd_commands() {
 '? (192.168.77.45) at 0:8:0:50:1c:2f on en0 ifscope [ethernet]\n'\
 '? (192.168.77.46) at 0:8:0:4F:1C:2F on en1 ifscope [ethernet]\r'\
 '? (192.168.77.40) at 0:8:0:4a:1c:2f on en1 ifscope [ethernet]'
-    start_program "$bsd_program" PATH="$standins:$PATH" ARP_LISTING="$ARP_LISTING" COMMAND_LOG="$artifacts/commands.log"
-    greet || return 1
-    look selection "Select Network Interface" && press Tab space || return 1
-    look confirmation "Network Scan Info" && press Tab space || return 1
-    look report "Orvane Gateways Found" || return 1
-    local expected=$'IP: 192.168.77.40 - MAC: 0:8:0:4a:1c:2f\nIP: 192.168.77.41 - MAC: 0:8:0:4b:b:5\nIP: 192.168.77.46 - MAC: 0:8:0:4F:1C:2F\nIP: 192.168.77.40 - MAC: 0:8:0:4a:1c:2f'
-    [ "$(gateway_lines report)" = "$expected" ] || { echo "report lines:"; gateway_lines report; return 1; }
+    program_terminal=pty
+    start_program "$bsd_program" PATH="$standins:$PATH" ARP_LISTING="$ARP_LISTING" COMMAND_LOG="$command_log"
+    walk_to_report &&
+        reports "IP: 192.168.77.40 - MAC: 0:8:0:4a:1c:2f" "IP: 192.168.77.41 - MAC: 0:8:0:4b:b:5" \
+            "IP: 192.168.77.46 - MAC: 0:8:0:4F:1C:2F" "IP: 192.168.77.40 - MAC: 0:8:0:4a:1c:2f" || return 1
     press Return
     ends_with 0 || return 1
-
-    local commands expected_commands
-    commands=$(cut -d' ' -f2- "$artifacts/commands.log")
-    expected_commands=$(
-        echo "sudo arp -d -i en0 -a"
-        echo "arp -d -i en0 -a"
-        for host in $(seq 1 254); do echo "ping -c 1 -W 1 192.168.77.$host"; done
-        echo "arp -a"
-    )
-    [ "$commands" = "$expected_commands" ] ||
-        { echo "commands run:"; diff <(echo "$expected_commands") <(echo "$commands") | head -20; return 1; }
+    bsd_sweep_ran "sudo arp -d -i en0 -a" "arp -d -i en0 -a" || return 1
     # The pauses: 2 seconds after the flush, 3 after the last ping.
     awk '{ time[NR] = $1 } END {
             after_flush = time[3] - time[2]; after_pings = time[NR] - time[NR - 1]
             printf "pause after the flush %.2f s, after the pings %.2f s\n", after_flush, after_pings
             exit !(after_flush >= 2 && after_flush < 3 && after_pings >= 3 && after_pings < 4) }' \
-        "$artifacts/commands.log"
+        "$command_log"
+}
+
+# The macOS command set started from the desktop: the flush asks through the
+# system's administrator dialog, osascript, with the interface name as the
+# script's argument and never in its text.
+case_bsd_desktop() {
+    lab_create
+    lab_add_program 192.168.77.10/24
+    standins_create
+    write_standin osascript 'exit 0'
+    write_standin ping 'exit 1'
+    write_standin arp '[ "$1" = -a ] && echo "? (192.168.77.40) at 0:8:0:4a:1c:2f on en0 ifscope [ethernet]"; exit 0'
+    write_standin sudo 'exit 1'
+    program_terminal=none
+    start_program "$bsd_program" PATH="$standins:$PATH" COMMAND_LOG="$command_log"
+    walk_to_report && reports "IP: 192.168.77.40 - MAC: 0:8:0:4a:1c:2f" || return 1
+    press Return
+    ends_with 0 &&
+        bsd_sweep_ran 'osascript -e on run argv|do shell script "/usr/sbin/arp -d -i " & quoted form of (item 1 of argv) & " -a" with administrator privileges|end run en0'
+}
+
+# bsd_sweep_ran COMMAND...: the stand-ins were run with these flush commands,
+# then a ping of every host of 192.168.77.0/24 and the listing, in order.
+bsd_sweep_ran() {
+    local commands expected
+    commands=$(cut -d' ' -f2- "$command_log")
+    expected=$(
+        printf '%s\n' "$@"
+        for host in $(seq 1 254); do echo "ping -c 1 -W 1 192.168.77.$host"; done
+        echo "arp -a"
+    )
+    [ "$commands" = "$expected" ] ||
+        { echo "commands run:"; diff <(echo "$expected") <(echo "$commands") | head -20; return 1; }
+}
+
+# An ordinary user on a LAN whose program's table still holds a gateway that
+# has left (192.168.77.99), started from the desktop: the stand-in pkexec
+# has this test, as root, run the helper it names, as pkexec does once the
+# administrator is authenticated. The old entry is flushed and not reported.
+case_desktop_flush() {
+    desktop_flush_lab || return 1
+    local helper
+    helper=$(readlink -f "$(dirname "$program")/clear-arp-cache")
+    polkit_agent_grants "$helper"
+    program_terminal=none
+    start_program "$program" PATH="$standins:$PATH" COMMAND_LOG="$command_log"
+    walk_to_report && reports "IP: 192.168.77.40 - MAC: 0:8:0:4a:1c:2f" || return 1
+    press Return
+    ends_with 0 || return 1
+    [ "$(cut -d' ' -f2- "$command_log")" = "pkexec $helper en0" ] ||
+        { echo "privileged commands:"; cat "$command_log"; return 1; }
+}
+
+# The same, with the dialog dismissed: the sweep goes on, and the report,
+# with the old entry still in the table, follows.
+case_desktop_flush_refused() {
+    desktop_flush_lab || return 1
+    write_standin pkexec 'echo "Error executing command as another user: Not authorized" >&2; exit 126'
+    program_terminal=none
+    start_program "$program" PATH="$standins:$PATH" COMMAND_LOG="$command_log"
+    walk_to_report &&
+        reports "IP: 192.168.77.40 - MAC: 0:8:0:4a:1c:2f" "IP: 192.168.77.99 - MAC: 0:8:0:4a:99:99" || return 1
+    press Return
+    ends_with 0 || return 1
+    grep -q "pkexec .*/clear-arp-cache en0$" "$command_log" || { echo "no pkexec:"; cat "$command_log"; return 1; }
+}
+
+# The same user started from a terminal: the flush goes through sudo, which
+# asks there (here a stand-in that records and refuses), and not pkexec.
+case_terminal_flush() {
+    desktop_flush_lab || return 1
+    write_standin pkexec 'exit 126'
+    write_standin sudo 'exit 1'
+    program_terminal=pty
+    start_program "$program" PATH="$standins:$PATH" COMMAND_LOG="$command_log"
+    walk_to_report || return 1
+    press Return
+    ends_with 0 || return 1
+    [ "$(cut -d' ' -f2- "$command_log")" = "sudo ip neigh flush dev en0" ] ||
+        { echo "privileged commands:"; cat "$command_log"; return 1; }
+}
+
+# An ordinary user's program on a LAN with one gateway, whose table holds a
+# stale entry of another that is gone; stand-in commands go in $standins.
+desktop_flush_lab() {
+    lab_create
+    lab_add_program 192.168.77.10/24
+    lab_add_host 00:08:00:4a:1c:2f 192.168.77.40/24
+    lab_in_program ip neigh replace 192.168.77.99 lladdr 00:08:00:4a:99:99 dev en0 nud stale
+    standins_create
+    add_user
+}
+
+# Through the windows to a report of gateways found, with the default choices.
+walk_to_report() {
+    greet || return 1
+    look selection "Select Network Interface" && press Tab space || return 1
+    look confirmation "Network Scan Info" && press Tab space || return 1
+    look report "Orvane Gateways Found"
+}
+
+# reports LINE...: the report names exactly these gateways, in this order.
+reports() {
+    local expected
+    expected=$(printf '%s\n' "$@")
+    [ "$(gateway_lines report)" = "$expected" ] || { echo "report lines:"; gateway_lines report; return 1; }
+}
+
+# polkit_agent_grants HELPER: a stand-in pkexec that hands its command to this
+# test, which runs it as root in the program's namespace if it is HELPER with
+# one argument, and answers with its status (126, refused, otherwise).
+polkit_agent_grants() {
+    local helper=$1
+    mkfifo -m 666 "$standins/request" "$standins/reply"
+    write_standin pkexec "printf '%s\\n' \"\$@\" >'$standins/request'; read status <'$standins/reply'; exit \"\$status\""
+    (
+        mapfile -t request <"$standins/request"
+        status=126
+        if [ ${#request[@]} -eq 2 ] && [ "${request[0]}" = "$helper" ]; then
+            lab_in_program "${request[@]}"
+            status=$?
+        fi
+        echo "$status" >"$standins/reply"
+    ) &
+    agent_pid=$!
+}
+
+# A folder for stand-in commands, and the log they write, which the program's
+# user may write to.
+standins_create() {
+    standins="$artifacts/standins"
+    command_log="$artifacts/commands.log"
+    mkdir -p "$standins"
+    : >"$command_log"
+    chmod 666 "$command_log"
 }
 
 # write_standin NAME BODY: a stand-in command that logs its argument vector
-# with the time, then runs BODY.
+# with the time, on one line ("|" for a line break), then runs BODY.
 write_standin() {
     cat >"$standins/$1" <<STANDIN
 #!/bin/sh
-echo "\$(date +%s.%N) $1 \$*" >>"\$COMMAND_LOG"
+echo "\$(date +%s.%N) $1 \$(printf '%s' "\$*" | tr '\n' '|')" >>"\$COMMAND_LOG"
 $2
 STANDIN
-    chmod +x "$standins/$1"
+    chmod 755 "$standins/$1"
 }
 
 # The .deb built from this tree: its dependencies and desktop entry, then
@@ -245,10 +368,14 @@ case_installed_package() {
     deb=$(ls "$package_dir"/orvane-gateway-finder_*.deb)
     local depends
     depends=$(dpkg-deb -f "$deb" Depends)
-    for needed in iproute2 iputils-ping sudo qt6-qpa-plugins libqt6svg6 libqt6widgets6 libqt6network6; do
+    for needed in iproute2 iputils-ping sudo pkexec qt6-qpa-plugins libqt6svg6 libqt6widgets6 libqt6network6; do
         [[ ", $depends," == *", $needed"[\ ,]* ]] || { echo "Depends lacks $needed: $depends"; return 1; }
     done
     dpkg-deb -x "$deb" "$artifacts/contents"
+    [ -x "$artifacts/contents/usr/libexec/orvane-gateway-finder/clear-arp-cache" ] || { echo "no flush helper"; return 1; }
+    grep -qF '>/usr/libexec/orvane-gateway-finder/clear-arp-cache<' \
+        "$artifacts/contents/usr/share/polkit-1/actions/org.orvane.gateway-finder.policy" ||
+        { echo "the polkit action does not name the installed helper"; return 1; }
     desktop-file-validate --no-hints "$artifacts/contents/usr/share/applications/orvane-gateway-finder.desktop" ||
         return 1
 

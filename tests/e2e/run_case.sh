@@ -14,7 +14,7 @@ here=$(cd "$(dirname "$0")" && pwd)
 
 missing=()
 [ "$(id -u)" -eq 0 ] || missing+=("root")
-for tool in ip Xvfb openbox xdotool wmctrl xprop import convert tesseract tcpdump ping; do
+for tool in ip Xvfb openbox xdotool wmctrl xprop import convert tesseract tcpdump ping script setsid setpriv useradd; do
     command -v "$tool" >/dev/null || missing+=("$tool")
 done
 if [ ${#missing[@]} -gt 0 ]; then
@@ -30,11 +30,19 @@ source "$here/cases.sh"
 
 program_pid=
 capture_pid=
+agent_pid=
 package_installed=false
+program_user=
+program_terminal=
 runtime_dir=$(mktemp -d)
 cleanup() {
     [ -n "$program_pid" ] && kill "$program_pid" 2>/dev/null
     [ -n "$capture_pid" ] && kill "$capture_pid" 2>/dev/null
+    [ -n "$agent_pid" ] && kill "$agent_pid" 2>/dev/null
+    if [ -n "$program_user" ]; then
+        pkill -KILL -u "$program_user" 2>/dev/null
+        userdel -f "$program_user" 2>/dev/null
+    fi
     rm -rf "$runtime_dir"
     $package_installed && dpkg -r orvane-gateway-finder >/dev/null 2>&1
     desktop_stop
@@ -42,12 +50,30 @@ cleanup() {
 }
 trap cleanup EXIT
 
-# start_program [PROGRAM] [ENV...]: the program, in its namespace only.
+# add_user: an ordinary account of this case's own, which the program then
+# runs as; removed afterwards.
+add_user() {
+    program_user="ogfuser$$"
+    useradd --system --no-create-home --home-dir /nonexistent --shell /usr/sbin/nologin --user-group \
+        "$program_user" || { program_user=; return 1; }
+    chown "$program_user:" "$runtime_dir"
+}
+
+# start_program [PROGRAM] [ENV...]: the program, in its namespace only; as
+# $program_user where a case made one, and with $program_terminal "pty"
+# under a pseudo-terminal, as from a terminal window, or "none" with no
+# controlling terminal, as from the desktop.
 start_program() {
     local binary=${1:-$program}
     shift || true
-    lab_in_program env DISPLAY="$DISPLAY" XDG_RUNTIME_DIR="$runtime_dir" "$@" "$binary" \
-        >"$artifacts/program.out" 2>"$artifacts/program.err" &
+    local command=(env DISPLAY="$DISPLAY" XDG_RUNTIME_DIR="$runtime_dir" "$@" "$binary")
+    [ -n "$program_user" ] &&
+        command=(setpriv --reuid="$program_user" --regid="$program_user" --init-groups env HOME="$runtime_dir" "${command[@]}")
+    case $program_terminal in
+    pty) command=(env SHELL=/bin/bash script --quiet --return --command "$(printf '%q ' "${command[@]}")" /dev/null) ;;
+    none) command=(setsid --wait "${command[@]}") ;;
+    esac
+    lab_in_program "${command[@]}" >"$artifacts/program.out" 2>"$artifacts/program.err" </dev/null &
     program_pid=$!
 }
 
