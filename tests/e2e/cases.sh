@@ -356,8 +356,10 @@ STANDIN
     chmod 755 "$standins/$1"
 }
 
-# The .deb built from this tree: its dependencies and desktop entry, then
-# installed with apt-get and run from where it installs; removed afterwards.
+# The .deb built from this tree: lintian and the AppStream validator find
+# nothing above information, its dependencies, desktop entry and helper are
+# in place; then it is installed with apt-get and run from where it
+# installs, and removed afterwards.
 case_installed_package() {
     dpkg-query -W orvane-gateway-finder >/dev/null 2>&1 &&
         { echo "orvane-gateway-finder is installed on this machine already: not replacing it"; return 1; }
@@ -371,7 +373,12 @@ case_installed_package() {
     for needed in iproute2 iputils-ping sudo pkexec qt6-qpa-plugins libqt6svg6 libqt6widgets6 libqt6network6; do
         [[ ", $depends," == *", $needed"[\ ,]* ]] || { echo "Depends lacks $needed: $depends"; return 1; }
     done
+    lintian --fail-on error,warning --display-info "$deb" >"$artifacts/lintian.log" 2>&1 ||
+        { echo "lintian:"; cat "$artifacts/lintian.log"; return 1; }
     dpkg-deb -x "$deb" "$artifacts/contents"
+    appstreamcli validate-tree --no-net "$artifacts/contents" >"$artifacts/appstream.log" 2>&1 &&
+        ! grep -qE '^ *[EW]: ' "$artifacts/appstream.log" ||
+        { echo "appstreamcli:"; cat "$artifacts/appstream.log"; return 1; }
     [ -x "$artifacts/contents/usr/libexec/orvane-gateway-finder/clear-arp-cache" ] || { echo "no flush helper"; return 1; }
     grep -qF '>/usr/libexec/orvane-gateway-finder/clear-arp-cache<' \
         "$artifacts/contents/usr/share/polkit-1/actions/org.orvane.gateway-finder.policy" ||
