@@ -43,5 +43,5 @@ int main(int argc, char *argv[])
 
     // The hidden main window, never shown, which owns every window and box.
     const auto root = std::make_unique<QWidget>();
-    return main_flow(root.get(), {platform_interfaces, this_system()});
+    return main_flow(root.get(), {platform_interfaces, this_system(), platform_local_network_check()});
 }

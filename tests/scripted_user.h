@@ -116,14 +116,21 @@ private:
         acting_ = false;
     }
 
+    // A click lands once this step is done, as a person's does: a handler that
+    // opens a box and waits in it does not hold up the next step.
+    static void click_later(QAbstractButton *button)
+    {
+        QTimer::singleShot(0, button, &QAbstractButton::click);
+    }
+
     static void perform(QWidget *window, const QString &action)
     {
         if (action == QStringLiteral("ok")) {
-            qobject_cast<QMessageBox *>(window)->button(QMessageBox::Ok)->click();
+            click_later(qobject_cast<QMessageBox *>(window)->button(QMessageBox::Ok));
         } else if (action.startsWith(QStringLiteral("press "))) {
             for (QPushButton *button : window->findChildren<QPushButton *>()) {
                 if (button->text() == action.mid(6)) {
-                    button->click();
+                    click_later(button);
                     return;
                 }
             }

@@ -49,12 +49,12 @@ struct Run {
 };
 
 Run run_program(const QList<PlatformInterface> &interfaces, const ScanSystem &scan, const QStringList &steps,
-                std::function<void()> on_release = {})
+                std::function<void()> on_release = {}, const LocalNetworkCheck &local_network = {})
 {
     ScriptedUser user(steps);
     user.on_release = std::move(on_release);
     auto root = std::make_unique<QWidget>();
-    const int status = main_flow(root.get(), {[interfaces] { return interfaces; }, scan});
+    const int status = main_flow(root.get(), {[interfaces] { return interfaces; }, scan, local_network});
     QCoreApplication::processEvents();
     int windows_left = 0;
     for (QWidget *widget : QApplication::topLevelWidgets())
@@ -63,9 +63,9 @@ Run run_program(const QList<PlatformInterface> &interfaces, const ScanSystem &sc
 }
 
 Run run_program(const QList<PlatformInterface> &interfaces, const FakeSystem &fake, const QStringList &steps,
-                std::function<void()> on_release = {})
+                std::function<void()> on_release = {}, const LocalNetworkCheck &local_network = {})
 {
-    return run_program(interfaces, fake.system(bsd_commands()), steps, std::move(on_release));
+    return run_program(interfaces, fake.system(bsd_commands()), steps, std::move(on_release), local_network);
 }
 
 // The processes this one started that are still there.
@@ -81,6 +81,8 @@ QStringList child_processes()
 }
 
 } // namespace
+
+Q_DECLARE_METATYPE(LocalNetworkProbe)
 
 class TestFlow : public QObject {
     Q_OBJECT
@@ -271,6 +273,65 @@ private slots:
         QCOMPARE(run.status, 1);
         QCOMPARE(run.windows_left, 0);
         QCOMPARE(child_processes(), QStringList{});
+    }
+
+    // Checked on Proceed, before anything is flushed or pinged; only a refusal
+    // stops the scan, and only when it is refused again after the user was
+    // told to allow it.
+    void local_network_access_data()
+    {
+        QTest::addColumn<QList<LocalNetworkProbe>>("answers");
+        QTest::addColumn<QStringList>("boxes");
+        QTest::addColumn<int>("status");
+
+        const QString asking = "Local Network Access: ok";
+        const QString asked_box =
+            "box: Information | Local Network Access | macOS is asking whether Orvane Gateway Finder may reach "
+            "devices on the local network, which the scan needs.\n\nChoose Allow in the system's message, then press "
+            "OK.";
+        const QString denied_box =
+            "box: Critical | Local Network Access Denied | macOS does not allow Orvane Gateway Finder to reach "
+            "devices on the local network, so the subnet cannot be scanned.\n\nYou can allow it in System Settings "
+            "\u203a Privacy & Security \u203a Local Network, then start the program again. Exiting.";
+        const QString scanned = "show: Scanning Network";
+        const QString report = "box: Information | Orvane Gateways Found | " +
+                               report_text({{"192.168.1.40", "0:8:0:4a:1c:2f"}, {"192.168.1.41", "0:8:0:4b:20:11"}});
+        using Answers = QList<LocalNetworkProbe>;
+        QTest::newRow("sent") << Answers{LocalNetworkProbe::Sent} << QStringList{scanned, report} << 0;
+        QTest::newRow("another error") << Answers{LocalNetworkProbe::OtherError} << QStringList{scanned, report} << 0;
+        QTest::newRow("refused, then allowed") << Answers{LocalNetworkProbe::Refused, LocalNetworkProbe::Sent}
+                                               << QStringList{asked_box, scanned, report} << 0;
+        QTest::newRow("refused, then another error")
+            << Answers{LocalNetworkProbe::Refused, LocalNetworkProbe::OtherError}
+            << QStringList{asked_box, scanned, report} << 0;
+        QTest::newRow("refused twice") << Answers{LocalNetworkProbe::Refused, LocalNetworkProbe::Refused}
+                                       << QStringList{asked_box, denied_box} << 1;
+    }
+
+    void local_network_access()
+    {
+        QFETCH(QList<LocalNetworkProbe>, answers);
+        QFETCH(QStringList, boxes);
+        QFETCH(int, status);
+        auto asked = std::make_shared<QList<ScanNetwork>>();
+        const LocalNetworkCheck check = [answers, asked](const ScanNetwork &network) {
+            asked->append(network);
+            return answers.value(asked->size() - 1, LocalNetworkProbe::Sent);
+        };
+        QStringList steps = {"Orvane Gateway Finder: ok", "Select Network Interface: press Select",
+                             "Network Scan Info: press Proceed"};
+        for (const QString &box : boxes.filter(QRegularExpression("^box: ")))
+            steps << box.section(" | ", 1, 1) + ": ok";
+        const FakeSystem fake = printing_listing(two_gateways);
+        const Run run = run_program(lan, fake, steps, {}, check);
+        QCOMPARE(run.steps_left, QStringList{});
+        const QStringList after_confirmation = run.log.mid(run.log.indexOf("hide: Network Scan Info") + 1);
+        QCOMPARE(after_confirmation.filter(QRegularExpression("^(box|show): ")), boxes);
+        QCOMPARE(*asked, QList<ScanNetwork>(answers.size(), *form_scan_network("192.168.1.37", "255.255.255.0")));
+        const bool scanned = boxes.contains("show: Scanning Network");
+        QCOMPARE(fake.log->commands.size(), scanned ? 1 + 254 + 1 : 0);
+        QCOMPARE(run.status, status);
+        QCOMPARE(run.windows_left, 0);
     }
 
     // The scan goes on with no window on the screen, and the report follows.

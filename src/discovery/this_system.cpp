@@ -1,3 +1,4 @@
+#include "local_network.h"
 #include "scan_system.h"
 
 #include <QCoreApplication>
@@ -43,4 +44,13 @@ ScanSystem this_system()
     return {platform_commands(), run_command,
             [](std::chrono::milliseconds duration) { std::this_thread::sleep_for(duration); },
             current_flush_rights};
+}
+
+LocalNetworkCheck platform_local_network_check()
+{
+#if defined(ORVANE_COMMANDS_BSD)
+    return probe_local_network;
+#else
+    return {};
+#endif
 }

@@ -1,5 +1,6 @@
 #include "confirmation_window.h"
 
+#include "local_network_access.h"
 #include "progress_window.h"
 #include "window_tools.h"
 
@@ -32,7 +33,7 @@ QString subnet_message(const InterfaceEntry &interface, const ScanNetwork &netwo
     return message;
 }
 
-int display_subnet_info(const InterfaceEntry &interface, QWidget *root, const ScanSystem &scan)
+int display_subnet_info(const InterfaceEntry &interface, QWidget *root, const DiscoverySeams &discovery)
 {
     const std::optional<ScanNetwork> network = form_scan_network(interface.ip, interface.netmask);
     if (!network) {
@@ -71,9 +72,13 @@ int display_subnet_info(const InterfaceEntry &interface, QWidget *root, const Sc
     stack_from_top(dialog, {{label, 10, 10}, {frame, 10, 10}});
 
     const auto on_cancel = [end_program] { end_program(EXIT_SUCCESS); };
-    const auto on_proceed = [dialog, interface, root, scan, end_program] {
+    const auto on_proceed = [dialog, interface, network = *network, root, &discovery, end_program] {
         destroy_window(dialog);
-        run_scan_with_progress(interface, root, scan, end_program);
+        if (!local_network_allowed(network, root, discovery.local_network)) {
+            end_program(EXIT_FAILURE);
+            return;
+        }
+        run_scan_with_progress(interface, root, discovery.scan, end_program);
     };
     QObject::connect(cancel, &QPushButton::clicked, dialog, on_cancel);
     QObject::connect(proceed, &QPushButton::clicked, dialog, on_proceed);

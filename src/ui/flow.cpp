@@ -24,5 +24,5 @@ int main_flow(QWidget *root, const DiscoverySeams &discovery)
         return EXIT_SUCCESS;
     }
 
-    return display_subnet_info(*chosen, root, discovery.scan);
+    return display_subnet_info(*chosen, root, discovery);
 }

@@ -229,6 +229,38 @@ case_bsd_desktop() {
         bsd_sweep_ran 'osascript -e on run argv|do shell script "/usr/sbin/arp -d -i " & quoted form of (item 1 of argv) & " -a" with administrator privileges|end run en0'
 }
 
+# The macOS command set where the system refuses the program the local
+# network, as macOS does until the user allows it: an unreachable route to
+# the first host address makes the program's probe fail with "No route to
+# host". Told twice, the user gets both boxes, and nothing is flushed or
+# pinged.
+case_bsd_local_network_refused() {
+    lab_create
+    lab_add_program 192.168.77.10/24
+    lab_in_program ip route add unreachable 192.168.77.1/32
+    standins_create
+    local command
+    for command in sudo osascript ping arp; do
+        write_standin "$command" 'exit 0'
+    done
+    program_terminal=pty
+    start_program "$bsd_program" PATH="$standins:$PATH" COMMAND_LOG="$command_log"
+    greet || return 1
+    look selection "Select Network Interface" && press Tab space || return 1
+    look confirmation "Network Scan Info" && press Tab space || return 1
+    look asking "Local Network Access" &&
+        says asking "macOS is asking whether Orvane Gateway Finder may reach devices" \
+            "on the local network, which the scan needs." "Choose Allow in the system's message, then press OK." ||
+        return 1
+    press Return
+    look denied "Local Network Access Denied" &&
+        says denied "macOS does not allow Orvane Gateway Finder to reach devices on" "Privacy & Security" \
+            "then start the program again. Exiting." || return 1
+    press Return
+    ends_with 1 || return 1
+    [ ! -s "$command_log" ] || { echo "commands run:"; cat "$command_log"; return 1; }
+}
+
 # bsd_sweep_ran COMMAND...: the stand-ins were run with these flush commands,
 # then a ping of every host of 192.168.77.0/24 and the listing, in order.
 bsd_sweep_ran() {
