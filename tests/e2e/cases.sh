@@ -390,8 +390,8 @@ STANDIN
 
 # The .deb built from this tree: lintian and the AppStream validator find
 # nothing above information, its dependencies, desktop entry and helper are
-# in place; then it is installed with apt-get and run from where it
-# installs, and removed afterwards.
+# in place; then it is installed with apt-get and run from where it installs
+# as a user would, from the desktop, and removed afterwards.
 case_installed_package() {
     dpkg-query -W orvane-gateway-finder >/dev/null 2>&1 &&
         { echo "orvane-gateway-finder is installed on this machine already: not replacing it"; return 1; }
@@ -423,9 +423,11 @@ case_installed_package() {
         { cat "$artifacts/apt.log"; return 1; }
     [ -x /usr/bin/orvane-gateway-finder ] || { echo "not installed in /usr/bin"; return 1; }
 
-    lab_create
-    lab_add_program 192.168.77.10/24
-    lab_add_host 00:08:00:4a:1c:2f 192.168.77.40/24
+    # Started from the desktop by an ordinary user: the installed program runs
+    # the installed helper through the real pkexec, which polkit allows for
+    # the package's own action alone, and the old entry is flushed.
+    desktop_flush_lab && polkit_allows_user || return 1
+    program_terminal=none
     start_program /usr/bin/orvane-gateway-finder
     greet || return 1
     local window
@@ -433,9 +435,26 @@ case_installed_package() {
     xprop -id "$window" _NET_WM_ICON | grep -q 'Icon' || { echo "the window has no icon"; return 1; }
     look selection "Select Network Interface" && press Tab space || return 1
     look confirmation "Network Scan Info" && press Tab space || return 1
-    look report "Orvane Gateways Found" || return 1
-    [ "$(gateway_lines report)" = "IP: 192.168.77.40 - MAC: 0:8:0:4a:1c:2f" ] ||
-        { echo "report lines:"; gateway_lines report; return 1; }
+    look report "Orvane Gateways Found" && reports "IP: 192.168.77.40 - MAC: 0:8:0:4a:1c:2f" || return 1
     press Return
     ends_with 0
+}
+
+# polkit_allows_user: the system's polkit lets this case's user run the
+# helper's action without authenticating, as the administrator dialog does
+# once answered; any other command line still needs an administrator. A
+# system bus is started for the case where none runs, and polkit with it.
+polkit_allows_user() {
+    if [ ! -S /run/dbus/system_bus_socket ]; then
+        system_bus_pid=$(dbus-daemon --system --fork --print-pid) || return 1
+    fi
+    polkit_rule=/etc/polkit-1/rules.d/49-$program_user.rules
+    cat >"$polkit_rule" <<RULE
+polkit.addRule(function(action, subject) {
+    if (action.id == "org.orvane.gateway-finder.clear-arp-cache" && subject.user == "$program_user")
+        return polkit.Result.YES;
+});
+RULE
+    # A polkit that is already running reads its rules anew when they change.
+    sleep 1
 }

@@ -14,7 +14,7 @@ here=$(cd "$(dirname "$0")" && pwd)
 
 missing=()
 [ "$(id -u)" -eq 0 ] || missing+=("root")
-for tool in ip Xvfb openbox xdotool wmctrl xprop import convert tesseract tcpdump ping script setsid setpriv useradd; do
+for tool in ip Xvfb openbox xdotool wmctrl xprop import convert tesseract tcpdump ping script setsid setpriv useradd dbus-daemon; do
     command -v "$tool" >/dev/null || missing+=("$tool")
 done
 if [ ${#missing[@]} -gt 0 ]; then
@@ -31,6 +31,8 @@ source "$here/cases.sh"
 program_pid=
 capture_pid=
 agent_pid=
+system_bus_pid=
+polkit_rule=
 package_installed=false
 program_user=
 program_terminal=
@@ -39,6 +41,12 @@ cleanup() {
     [ -n "$program_pid" ] && kill "$program_pid" 2>/dev/null
     [ -n "$capture_pid" ] && kill "$capture_pid" 2>/dev/null
     [ -n "$agent_pid" ] && kill "$agent_pid" 2>/dev/null
+    [ -n "$polkit_rule" ] && rm -f "$polkit_rule"
+    if [ -n "$system_bus_pid" ]; then
+        kill "$system_bus_pid" 2>/dev/null
+        pkill -f '^/usr/lib/polkit-1/polkitd' 2>/dev/null
+        rm -f /run/dbus/pid /run/dbus/system_bus_socket
+    fi
     if [ -n "$program_user" ]; then
         pkill -KILL -u "$program_user" 2>/dev/null
         userdel -f "$program_user" 2>/dev/null
