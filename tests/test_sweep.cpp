@@ -8,6 +8,8 @@ namespace {
 
 const InterfaceEntry slash30{"en0", "10.20.30.41", "255.255.255.252"};
 
+const QString helper = "/usr/libexec/orvane-gateway-finder/clear-arp-cache";
+
 // The one script osascript is given, whatever the interface is called.
 const QString desktop_script = "on run argv\n"
                                "do shell script \"/usr/sbin/arp -d -i \" & quoted form of (item 1 of argv) & \" -a\" "
@@ -25,7 +27,6 @@ private slots:
         QTest::addColumn<CommandSet>("commands");
         QTest::addColumn<FlushRights>("rights");
         QTest::addColumn<QStringList>("flush");
-        const QString helper = "/usr/libexec/orvane-gateway-finder/clear-arp-cache";
         const FlushRights root{.running_as_root = true};
         const FlushRights root_at_terminal{.running_as_root = true, .has_terminal = true};
         const FlushRights terminal{.has_terminal = true};
@@ -97,7 +98,6 @@ private slots:
     {
         QFETCH(QString, name);
         QFETCH(bool, plain);
-        const QString helper = "/usr/libexec/orvane-gateway-finder/clear-arp-cache";
         const QList<std::pair<CommandSet, QStringList>> sets = {
             {bsd_commands(), {"osascript", "-e", desktop_script, name}},
             {linux_commands(helper), {"pkexec", helper, name}},
