@@ -27,7 +27,7 @@ struct FakeSystem {
         return CommandResult{.started = true};
     };
     // Started from a terminal by default, where the flush goes through sudo.
-    FlushRights rights{.has_terminal = true};
+    FlushRights rights{.at_foreground_terminal = true};
 
     ScanSystem system(const CommandSet &commands) const
     {
@@ -67,5 +67,6 @@ inline CommandResult not_started()
 
 Q_DECLARE_METATYPE(CommandSet)
 Q_DECLARE_METATYPE(FlushRights)
+Q_DECLARE_METATYPE(ProcessState)
 Q_DECLARE_METATYPE(CommandResult)
 Q_DECLARE_METATYPE(InterfaceEntry)

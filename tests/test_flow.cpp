@@ -262,7 +262,7 @@ private slots:
         if (!arp.isEmpty())
             stand_ins.add("arp", arp);
         const Run run = run_program(
-            {{"en0", {ipv4("10.0.0.1", "255.255.255.254")}}}, {bsd_commands(), run_command, [](auto) {}, [] { return FlushRights{.has_terminal = true}; }},
+            {{"en0", {ipv4("10.0.0.1", "255.255.255.254")}}}, {bsd_commands(), run_command, [](auto) {}, [] { return FlushRights{.at_foreground_terminal = true}; }},
             {"Orvane Gateway Finder: ok", "Select Network Interface: press Select", "Network Scan Info: press Proceed",
              "Scan Failed: ok"});
         const QStringList tail = run.log.mid(run.log.indexOf("hide: Scanning Network"));

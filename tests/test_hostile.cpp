@@ -8,7 +8,7 @@
 
 namespace {
 
-const FlushRights at_a_terminal{.has_terminal = true};
+const FlushRights at_a_terminal{.at_foreground_terminal = true};
 
 ScanSystem real_system(const CommandSet &commands, FlushRights rights = at_a_terminal)
 {

@@ -25,24 +25,40 @@ private slots:
     void commands_in_order_data()
     {
         QTest::addColumn<CommandSet>("commands");
-        QTest::addColumn<FlushRights>("rights");
+        QTest::addColumn<ProcessState>("process");
         QTest::addColumn<QStringList>("flush");
-        const FlushRights root{.running_as_root = true};
-        const FlushRights root_at_terminal{.running_as_root = true, .has_terminal = true};
-        const FlushRights terminal{.has_terminal = true};
-        const FlushRights desktop{};
+        const ProcessState root{.effective_uid_is_root = true};
+        const ProcessState root_at_terminal{.effective_uid_is_root = true, .standard_input_is_terminal = true,
+                                            .terminal_foreground_group = 700, .process_group = 700};
+        const ProcessState foreground{.standard_input_is_terminal = true, .terminal_foreground_group = 700,
+                                      .process_group = 700};
+        // Started with "&": the terminal's foreground is the shell's group.
+        const ProcessState background{.standard_input_is_terminal = true, .terminal_foreground_group = 600,
+                                      .process_group = 700};
+        // A terminal, but not the controlling one, or none as standard input.
+        const ProcessState other_terminal{.standard_input_is_terminal = true, .process_group = 700};
+        const ProcessState input_elsewhere{.terminal_foreground_group = 700, .process_group = 700};
+        const ProcessState desktop{.process_group = 700};
         const QStringList osascript = {"osascript", "-e", desktop_script, "en0"};
-        QTest::newRow("bsd, terminal") << bsd_commands() << terminal << QStringList{"sudo", "arp", "-d", "-i", "en0", "-a"};
+        const QStringList sudo_arp = {"sudo", "arp", "-d", "-i", "en0", "-a"};
+        const QStringList pkexec = {"pkexec", helper, "en0"};
+        const QStringList ip = {"ip", "-4", "neigh", "flush", "dev", "en0"};
+        QTest::newRow("bsd, root") << bsd_commands() << root << QStringList{"arp", "-d", "-i", "en0", "-a"};
         QTest::newRow("bsd, root at a terminal")
-            << bsd_commands() << root_at_terminal << QStringList{"sudo", "arp", "-d", "-i", "en0", "-a"};
+            << bsd_commands() << root_at_terminal << QStringList{"arp", "-d", "-i", "en0", "-a"};
+        QTest::newRow("bsd, terminal, foreground") << bsd_commands() << foreground << sudo_arp;
+        QTest::newRow("bsd, terminal, background") << bsd_commands() << background << osascript;
+        QTest::newRow("bsd, another terminal") << bsd_commands() << other_terminal << osascript;
+        QTest::newRow("bsd, input not the terminal") << bsd_commands() << input_elsewhere << osascript;
         QTest::newRow("bsd, desktop") << bsd_commands() << desktop << osascript;
-        QTest::newRow("bsd, root on the desktop") << bsd_commands() << root << osascript;
-        QTest::newRow("linux, root") << linux_commands(helper) << root << QStringList{"ip", "neigh", "flush", "dev", "en0"};
-        QTest::newRow("linux, root at a terminal")
-            << linux_commands(helper) << root_at_terminal << QStringList{"ip", "neigh", "flush", "dev", "en0"};
-        QTest::newRow("linux, terminal")
-            << linux_commands(helper) << terminal << QStringList{"sudo", "ip", "neigh", "flush", "dev", "en0"};
-        QTest::newRow("linux, desktop") << linux_commands(helper) << desktop << QStringList{"pkexec", helper, "en0"};
+        QTest::newRow("linux, root") << linux_commands(helper) << root << ip;
+        QTest::newRow("linux, root at a terminal") << linux_commands(helper) << root_at_terminal << ip;
+        QTest::newRow("linux, terminal, foreground")
+            << linux_commands(helper) << foreground << QStringList{"sudo"} + ip;
+        QTest::newRow("linux, terminal, background") << linux_commands(helper) << background << pkexec;
+        QTest::newRow("linux, another terminal") << linux_commands(helper) << other_terminal << pkexec;
+        QTest::newRow("linux, input not the terminal") << linux_commands(helper) << input_elsewhere << pkexec;
+        QTest::newRow("linux, desktop") << linux_commands(helper) << desktop << pkexec;
         QTest::newRow("linux, desktop, no helper") << linux_commands(QString()) << desktop << QStringList{};
     }
 
@@ -51,10 +67,10 @@ private slots:
     void commands_in_order()
     {
         QFETCH(CommandSet, commands);
-        QFETCH(FlushRights, rights);
+        QFETCH(ProcessState, process);
         QFETCH(QStringList, flush);
         FakeSystem fake;
-        fake.rights = rights;
+        fake.rights = flush_rights_of(process);
         QVERIFY(!ping_subnet(slash30, fake.system(commands)));
         QStringList expected;
         if (!flush.isEmpty())
@@ -89,6 +105,11 @@ private slots:
         QTest::newRow("command substitution") << "$(reboot)" << false;
         QTest::newRow("backquote") << "`reboot`" << false;
         QTest::newRow("leading dash") << "-a" << false;
+        QTest::newRow("alias colon") << "en0:x" << false;
+        QTest::newRow("trailing space") << "en0 " << false;
+        QTest::newRow("slash") << "en/0" << false;
+        QTest::newRow("15 bytes") << QString(15, u'e') << true;
+        QTest::newRow("16 bytes") << QString(16, u'e') << false;
         QTest::newRow("non-ASCII") << QString::fromUtf8("énø0") << false;
         QTest::newRow("line feed") << "en0\nx" << false;
         QTest::newRow("empty") << "" << false;

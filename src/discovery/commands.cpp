@@ -1,24 +1,31 @@
 #include "commands.h"
 
-#include <QRegularExpression>
+#include "interface_name.h"
 
-#include <fcntl.h>
 #include <unistd.h>
+
+FlushRights flush_rights_of(const ProcessState &process)
+{
+    return {.running_as_root = process.effective_uid_is_root,
+            .at_foreground_terminal = process.standard_input_is_terminal &&
+                                      process.terminal_foreground_group == process.process_group};
+}
 
 FlushRights current_flush_rights()
 {
-    // sudo asks for its password on the controlling terminal, which a program
-    // started from the desktop does not have.
-    const int terminal = ::open("/dev/tty", O_RDWR | O_NOCTTY | O_CLOEXEC);
-    if (terminal >= 0)
-        ::close(terminal);
-    return {.running_as_root = ::geteuid() == 0, .has_terminal = terminal >= 0};
+    const bool is_terminal = ::isatty(STDIN_FILENO) == 1;
+    // tcgetpgrp fails for a terminal that is not the controlling one.
+    return flush_rights_of({.effective_uid_is_root = ::geteuid() == 0,
+                            .standard_input_is_terminal = is_terminal,
+                            .terminal_foreground_group = is_terminal ? ::tcgetpgrp(STDIN_FILENO) : -1,
+                            .process_group = ::getpgrp()});
 }
 
 bool is_plain_interface_name(const QString &name)
 {
-    static const QRegularExpression plain(QStringLiteral("\\A[A-Za-z0-9._][A-Za-z0-9._-]*\\z"));
-    return plain.match(name).hasMatch();
+    // A name that is not ASCII fails the rule; its UTF-8 bytes are never plain.
+    const QByteArray bytes = name.toUtf8();
+    return is_plain_interface_name(std::string_view(bytes.constData(), bytes.size()));
 }
 
 QString command_text(const QStringList &argv)

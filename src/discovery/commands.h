@@ -4,6 +4,8 @@
 #include <QString>
 #include <QStringList>
 
+#include <sys/types.h>
+
 #include <functional>
 #include <optional>
 
@@ -21,9 +23,25 @@ struct NeighbourEntry {
 // for the flush with.
 struct FlushRights {
     bool running_as_root = false;
-    // A controlling terminal, on which sudo can ask for the password.
-    bool has_terminal = false;
+    // A terminal on which sudo can ask for the password and be answered.
+    bool at_foreground_terminal = false;
 };
+
+// The facts about the running process that the rights are read from.
+struct ProcessState {
+    bool effective_uid_is_root = false;
+    bool standard_input_is_terminal = false;
+    // The foreground process group of standard input's terminal, or -1 where
+    // that terminal is not the process's controlling terminal.
+    pid_t terminal_foreground_group = -1;
+    pid_t process_group = 0;
+};
+
+// sudo can ask only where standard input is the controlling terminal and
+// the program is in its foreground: in a background job (started with "&")
+// the terminal would stop the whole program at sudo's prompt, and a console
+// that a desktop inherited is one nobody looks at.
+FlushRights flush_rights_of(const ProcessState &process);
 
 // Read off the running program.
 FlushRights current_flush_rights();
@@ -39,8 +57,9 @@ struct CommandSet {
     std::function<QList<NeighbourEntry>(const QString &output)> read_listing;
 };
 
-// macOS: sudo arp -d -i <interface> -a from a terminal, and without one the
-// system's administrator dialog through osascript; ping -c 1 -W 1, arp -a.
+// macOS: arp -d -i <interface> -a as root; sudo arp -d -i <interface> -a
+// from a terminal, and without one the system's administrator dialog
+// through osascript; ping -c 1 -W 1, arp -a.
 CommandSet bsd_commands();
 QList<NeighbourEntry> read_bsd_listing(const QString &output);
 
@@ -48,19 +67,19 @@ QList<NeighbourEntry> read_bsd_listing(const QString &output);
 // name is never part of it: it comes as the script's one argument.
 QString bsd_desktop_flush_script();
 
-// Linux: ip neigh flush dev <interface> as root; from a terminal through
-// sudo; without one through pkexec and the helper clear_arp_cache, which
-// runs that flush for the one interface it is given (no helper: no flush).
-// Then ping -n -c 1 -W 0.001, ip -4 neigh show.
+// Linux: ip -4 neigh flush dev <interface> (the ARP cache, IPv4's alone) as
+// root; from a terminal through sudo; without one through pkexec and the
+// helper clear-arp-cache, which runs that flush for the one interface it is
+// given (no helper: no flush). Then ping -n -c 1 -W 0.001, ip -4 neigh show.
 CommandSet linux_commands(const QString &clear_arp_cache);
 QList<NeighbourEntry> read_linux_listing(const QString &output);
 
-// Whether a name may be handed to the desktop's administrator dialog: ASCII
-// letters, digits, ".", "_" and "-" only, and no "-" first, where a command
-// could take it for an option.
+// Whether a name may be handed to the desktop's administrator dialog: the
+// rule of interface_name.h, which the root helper applies too.
 bool is_plain_interface_name(const QString &name);
 
-// The set the program was built for.
+// The set the program was built for. Defined in this_system.cpp, which each
+// program is compiled with for its command set, and not in the library.
 CommandSet platform_commands();
 
 // The fields of one listing line: split at runs of white space, with none

@@ -29,10 +29,12 @@ CommandSet bsd_commands()
 {
     return {
         .flush = [](const QString &interface, const FlushRights &rights) -> std::optional<QStringList> {
-            if (rights.has_terminal) {
-                return QStringList{QStringLiteral("sudo"), QStringLiteral("arp"), QStringLiteral("-d"),
-                                   QStringLiteral("-i"), interface, QStringLiteral("-a")};
-            }
+            const QStringList flush{QStringLiteral("arp"), QStringLiteral("-d"), QStringLiteral("-i"), interface,
+                                    QStringLiteral("-a")};
+            if (rights.running_as_root)
+                return flush;
+            if (rights.at_foreground_terminal)
+                return QStringList{QStringLiteral("sudo")} + flush;
             if (!is_plain_interface_name(interface))
                 return std::nullopt;
             return QStringList{QStringLiteral("osascript"), QStringLiteral("-e"), bsd_desktop_flush_script(),

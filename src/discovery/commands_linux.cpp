@@ -25,11 +25,13 @@ CommandSet linux_commands(const QString &clear_arp_cache)
 {
     return {
         .flush = [clear_arp_cache](const QString &interface, const FlushRights &rights) -> std::optional<QStringList> {
-            const QStringList flush{QStringLiteral("ip"), QStringLiteral("neigh"), QStringLiteral("flush"),
-                                    QStringLiteral("dev"), interface};
+            // -4: the ARP cache alone, as the BSD arp -d clears it, and not
+            // the interface's IPv6 neighbours.
+            const QStringList flush{QStringLiteral("ip"), QStringLiteral("-4"), QStringLiteral("neigh"),
+                                    QStringLiteral("flush"), QStringLiteral("dev"), interface};
             if (rights.running_as_root)
                 return flush;
-            if (rights.has_terminal)
+            if (rights.at_foreground_terminal)
                 return QStringList{QStringLiteral("sudo")} + flush;
             if (clear_arp_cache.isEmpty() || !is_plain_interface_name(interface))
                 return std::nullopt;

@@ -13,7 +13,7 @@ namespace {
 // Installed, the helper lies under libexec; run from the build tree, it lies
 // beside the program. pkexec is given its real path, the one its polkit
 // action names.
-QString clear_arp_cache_helper()
+QString flush_helper_path()
 {
     const QDir program_dir(QCoreApplication::applicationDirPath());
     for (const QString &place : {QStringLiteral(ORVANE_HELPER_FROM_PROGRAM), QStringLiteral("clear-arp-cache")}) {
@@ -33,7 +33,7 @@ CommandSet platform_commands()
 #if defined(ORVANE_COMMANDS_BSD)
     return bsd_commands();
 #elif defined(ORVANE_COMMANDS_LINUX)
-    return linux_commands(clear_arp_cache_helper());
+    return linux_commands(flush_helper_path());
 #else
 #error "Build with ORVANE_COMMANDS set to bsd or linux"
 #endif
