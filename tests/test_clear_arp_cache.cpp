@@ -25,7 +25,7 @@ private slots:
         QTest::addColumn<int>("status");
         QTest::addColumn<QString>("message");
         QTest::addColumn<QString>("ran");
-        QTest::newRow("an interface that exists") << QStringList{"lo"} << 0 << "" << "neigh flush dev lo\n";
+        QTest::newRow("an interface that exists") << QStringList{"lo"} << 0 << "" << "-4 neigh flush dev lo\n";
         const QString usage = "usage: clear-arp-cache INTERFACE\n";
         const QString refused = "clear-arp-cache: refused: the argument names no network interface of this machine\n";
         QTest::newRow("no argument") << QStringList{} << 2 << usage << "";
@@ -36,6 +36,14 @@ private slots:
         QTest::newRow("command substitution") << QStringList{"$(reboot)"} << 1 << refused << "";
         QTest::newRow("an option") << QStringList{"-all"} << 1 << refused << "";
         QTest::newRow("longer than a name can be") << QStringList{"lo" + QString(40, u'o')} << 1 << refused << "";
+        QTest::newRow("16 bytes") << QStringList{"lo" + QString(14, u'o')} << 1 << refused << "";
+        // The kernel would read each of these as lo.
+        QTest::newRow("an alias of lo") << QStringList{"lo:x"} << 1 << refused << "";
+        QTest::newRow("an alias with a command") << QStringList{"lo:$(id)"} << 1 << refused << "";
+        QTest::newRow("an empty alias") << QStringList{"lo:"} << 1 << refused << "";
+        QTest::newRow("a trailing space") << QStringList{"lo "} << 1 << refused << "";
+        QTest::newRow("a slash") << QStringList{"lo/"} << 1 << refused << "";
+        QTest::newRow("a plain name of no interface") << QStringList{"lo.7"} << 1 << refused << "";
     }
 
     void runs_only_the_flush_of_an_existing_interface()
