@@ -23,7 +23,7 @@ xmllint --noout --dtdvalid /usr/share/polkit-1/policyconfig-1.dtd "$policy" || f
 action() { xmllint --xpath "string(/policyconfig/action[@id='org.orvane.gateway-finder.clear-arp-cache']/$1)" "$policy"; }
 [ "$(action "annotate[@key='org.freedesktop.policykit.exec.path']")" = "$helper" ] ||
     fail "the action names $(action "annotate[@key='org.freedesktop.policykit.exec.path']"), not $helper"
-[ "$(action defaults/allow_active)" = auth_admin_keep ] || fail "active sessions: $(action defaults/allow_active)"
+[ "$(action defaults/allow_active)" = auth_admin ] || fail "active sessions: $(action defaults/allow_active)"
 [ "$(action message)" = "Authentication is required to clear the ARP cache of a network interface before the network scan" ] ||
     fail "message: $(action message)"
 
