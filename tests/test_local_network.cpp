@@ -1,34 +1,81 @@
 #include "discovery/local_network.h"
+#include "discovery/scan_network.h"
 
 #include <QTest>
 #include <QUdpSocket>
+
+#include <cerrno>
+
+Q_DECLARE_METATYPE(LocalNetworkProbe)
 
 class TestLocalNetwork : public QObject {
     Q_OBJECT
 
 private slots:
-    // On loopback only: the probe's one empty datagram goes to the discard
-    // port of the network's first host address.
-    void one_empty_datagram_to_the_first_host_data()
+    // Never the router at the first host, nor the machine itself.
+    void check_address_data()
     {
+        QTest::addColumn<QString>("ip");
         QTest::addColumn<QString>("netmask");
-        QTest::addColumn<QString>("first_host");
-        QTest::newRow("/8: the address after the network's") << "255.0.0.0" << "127.0.0.1";
-        QTest::newRow("/31: the network's own address") << "255.255.255.254" << "127.0.0.2";
+        QTest::addColumn<QString>("address");
+        QTest::newRow("/24") << "192.168.1.37" << "255.255.255.0" << "192.168.1.255";
+        QTest::newRow("/23") << "192.168.5.7" << "255.255.254.0" << "192.168.5.255";
+        QTest::newRow("/25, upper half") << "10.0.0.200" << "255.255.255.128" << "10.0.0.255";
+        QTest::newRow("/25, lower half") << "10.0.0.9" << "255.255.255.128" << "10.0.0.127";
+        QTest::newRow("the machine at the first host") << "192.168.2.1" << "255.255.255.0" << "192.168.2.255";
+        QTest::newRow("/30") << "10.20.30.41" << "255.255.255.252" << "10.20.30.43";
+        QTest::newRow("/31, the lower end") << "10.0.0.0" << "255.255.255.254" << "10.0.0.1";
+        QTest::newRow("/31, the upper end") << "10.0.0.1" << "255.255.255.254" << "10.0.0.0";
+        QTest::newRow("/32: not checked") << "10.8.0.6" << "255.255.255.255" << "";
+        QTest::newRow("no network: not checked") << "10.8.0.6" << "255.0.255.0" << "";
     }
 
-    void one_empty_datagram_to_the_first_host()
+    void check_address()
     {
+        QFETCH(QString, ip);
         QFETCH(QString, netmask);
-        QFETCH(QString, first_host);
-        QUdpSocket discard;
-        if (!discard.bind(QHostAddress(first_host), 9))
-            QSKIP("the discard port can only be listened on as root");
-        const std::optional<ScanNetwork> network = form_scan_network("127.0.0.3", netmask);
-        QVERIFY(network);
-        QCOMPARE(probe_local_network(*network), LocalNetworkProbe::Sent);
-        QVERIFY(discard.waitForReadyRead(5000));
-        QCOMPARE(discard.pendingDatagramSize(), 0);
+        QFETCH(QString, address);
+        const std::optional<quint32> target = local_network_check_address({"en0", ip, netmask});
+        QCOMPARE(target ? ipv4_text(*target) : QString(), address);
+    }
+
+    void outcome_data()
+    {
+        QTest::addColumn<int>("send_error");
+        QTest::addColumn<LocalNetworkProbe>("outcome");
+        QTest::newRow("sent") << 0 << LocalNetworkProbe::Sent;
+        QTest::newRow("no route to host: refused") << EHOSTUNREACH << LocalNetworkProbe::Refused;
+        QTest::newRow("network unreachable") << ENETUNREACH << LocalNetworkProbe::OtherError;
+        QTest::newRow("not permitted") << EACCES << LocalNetworkProbe::OtherError;
+        QTest::newRow("no buffer space") << ENOBUFS << LocalNetworkProbe::OtherError;
+    }
+
+    void outcome()
+    {
+        QFETCH(int, send_error);
+        QFETCH(LocalNetworkProbe, outcome);
+        QCOMPARE(probe_outcome(send_error), outcome);
+    }
+
+    // On loopback only, to a port of the test's own: one empty datagram, to
+    // a host and to loopback's broadcast address, which a socket sends to
+    // only with SO_BROADCAST set.
+    void one_empty_datagram_data()
+    {
+        QTest::addColumn<QString>("address");
+        QTest::newRow("a host") << "127.0.0.1";
+        QTest::newRow("a broadcast address") << "127.255.255.255";
+    }
+
+    void one_empty_datagram()
+    {
+        QFETCH(QString, address);
+        QUdpSocket receiver;
+        QVERIFY(receiver.bind(QHostAddress(address), 0));
+        QCOMPARE(probe_local_network(QHostAddress(address).toIPv4Address(), receiver.localPort()),
+                 LocalNetworkProbe::Sent);
+        QVERIFY(receiver.waitForReadyRead(5000));
+        QCOMPARE(receiver.pendingDatagramSize(), 0);
     }
 };
 

@@ -49,7 +49,7 @@ ScanSystem this_system()
 LocalNetworkCheck platform_local_network_check()
 {
 #if defined(ORVANE_COMMANDS_BSD)
-    return probe_local_network;
+    return [](quint32 address) { return probe_local_network(address); };
 #else
     return {};
 #endif
