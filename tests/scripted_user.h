@@ -21,6 +21,7 @@
 //   press Text   clicks the push button labelled Text
 //   choose N     shows option N of the drop-down list
 //   close        closes the window as its title bar's close control does
+//   quit         posts the Quit event, as Cmd+Q, the Dock and log-out do
 // or "*: release", which calls on_release at once.
 class ScriptedUser : public QObject {
 public:
@@ -139,6 +140,8 @@ private:
             window->findChild<QComboBox *>()->setCurrentIndex(action.mid(7).toInt());
         } else if (action == QStringLiteral("close")) {
             window->close();
+        } else if (action == QStringLiteral("quit")) {
+            QCoreApplication::postEvent(qApp, new QEvent(QEvent::Quit));
         } else {
             qWarning("unknown action %s", qPrintable(action));
         }

@@ -68,6 +68,16 @@ Run run_program(const QList<PlatformInterface> &interfaces, const FakeSystem &fa
     return run_program(interfaces, fake.system(bsd_commands()), steps, std::move(on_release), local_network);
 }
 
+// A local network check that gives these answers in turn, then Sent, and
+// records the addresses it was asked for.
+LocalNetworkCheck answering(const QList<LocalNetworkProbe> &answers, const std::shared_ptr<QStringList> &asked)
+{
+    return [answers, asked](quint32 address) {
+        asked->append(ipv4_text(address));
+        return answers.value(asked->size() - 1, LocalNetworkProbe::Sent);
+    };
+}
+
 // The processes this one started that are still there.
 QStringList child_processes()
 {
@@ -286,13 +296,14 @@ private slots:
 
         const QString asking = "Local Network Access: ok";
         const QString asked_box =
-            "box: Information | Local Network Access | macOS is asking whether Orvane Gateway Finder may reach "
-            "devices on the local network, which the scan needs.\n\nChoose Allow in the system's message, then press "
-            "OK.";
+            "box: Information | Local Network Access | The scan needs to reach devices on the local network.\n\nIf "
+            "macOS asks whether Orvane Gateway Finder may reach devices on the local network, choose Allow. Then "
+            "press OK.";
         const QString denied_box =
             "box: Critical | Local Network Access Denied | macOS does not allow Orvane Gateway Finder to reach "
-            "devices on the local network, so the subnet cannot be scanned.\n\nYou can allow it in System Settings "
-            "\u203a Privacy & Security \u203a Local Network, then start the program again. Exiting.";
+            "devices on the local network, so the subnet cannot be scanned.\n\nOnce Don't Allow has been chosen, "
+            "macOS does not ask again. You can allow it in System Settings \u203a Privacy & Security \u203a Local "
+            "Network, then start the program again. Exiting.";
         const QString scanned = "show: Scanning Network";
         const QString report = "box: Information | Orvane Gateways Found | " +
                                report_text({{"192.168.1.40", "0:8:0:4a:1c:2f"}, {"192.168.1.41", "0:8:0:4b:20:11"}});
@@ -313,11 +324,8 @@ private slots:
         QFETCH(QList<LocalNetworkProbe>, answers);
         QFETCH(QStringList, boxes);
         QFETCH(int, status);
-        auto asked = std::make_shared<QList<ScanNetwork>>();
-        const LocalNetworkCheck check = [answers, asked](const ScanNetwork &network) {
-            asked->append(network);
-            return answers.value(asked->size() - 1, LocalNetworkProbe::Sent);
-        };
+        auto asked = std::make_shared<QStringList>();
+        const LocalNetworkCheck check = answering(answers, asked);
         QStringList steps = {"Orvane Gateway Finder: ok", "Select Network Interface: press Select",
                              "Network Scan Info: press Proceed"};
         for (const QString &box : boxes.filter(QRegularExpression("^box: ")))
@@ -327,7 +335,8 @@ private slots:
         QCOMPARE(run.steps_left, QStringList{});
         const QStringList after_confirmation = run.log.mid(run.log.indexOf("hide: Network Scan Info") + 1);
         QCOMPARE(after_confirmation.filter(QRegularExpression("^(box|show): ")), boxes);
-        QCOMPARE(*asked, QList<ScanNetwork>(answers.size(), *form_scan_network("192.168.1.37", "255.255.255.0")));
+        // The subnet's broadcast address, each time.
+        QCOMPARE(*asked, QStringList(answers.size(), "192.168.1.255"));
         const bool scanned = boxes.contains("show: Scanning Network");
         QCOMPARE(fake.log->commands.size(), scanned ? 1 + 254 + 1 : 0);
         QCOMPARE(run.status, status);
@@ -357,6 +366,74 @@ private slots:
                               "hide: Orvane Gateways Found"}));
         QCOMPARE(fake.log->commands.size(), 1 + 254 + 1);
         QCOMPARE(run.status, 0);
+    }
+
+    // Quit, wherever it comes, ends the program as Cancel does: no window
+    // after it, status 0, and a scan under way is abandoned.
+    void quit_at_any_step_data()
+    {
+        QTest::addColumn<QStringList>("steps");
+        QTest::addColumn<QList<LocalNetworkProbe>>("answers");
+        QTest::addColumn<int>("checks");
+        QTest::addColumn<int>("commands");
+
+        using Answers = QList<LocalNetworkProbe>;
+        const QStringList to_selection = {"Orvane Gateway Finder: ok"};
+        const QStringList to_confirmation = to_selection + QStringList{"Select Network Interface: press Select"};
+        const QStringList to_scan = to_confirmation + QStringList{"Network Scan Info: press Proceed"};
+        const Answers refused = {LocalNetworkProbe::Refused, LocalNetworkProbe::Refused};
+        QTest::newRow("greeting") << QStringList{"Orvane Gateway Finder: quit"} << Answers{} << 0 << 0;
+        QTest::newRow("selection") << to_selection + QStringList{"Select Network Interface: quit"} << Answers{} << 0
+                                   << 0;
+        QTest::newRow("confirmation") << to_confirmation + QStringList{"Network Scan Info: quit"} << Answers{} << 0
+                                      << 0;
+        QTest::newRow("local network access") << to_scan + QStringList{"Local Network Access: quit"} << refused << 1
+                                              << 0;
+        QTest::newRow("local network access denied")
+            << to_scan + QStringList{"Local Network Access: ok", "Local Network Access Denied: quit"} << refused << 2
+            << 0;
+        // The flush waits until the program has ended; the sweep then goes on.
+        QTest::newRow("progress") << to_scan + QStringList{"Scanning Network: quit"} << Answers{} << 1
+                                  << 1 + 254 + 1;
+        QTest::newRow("report") << to_scan + QStringList{"Orvane Gateways Found: quit"} << Answers{} << 1
+                                << 1 + 254 + 1;
+    }
+
+    void quit_at_any_step()
+    {
+        QFETCH(QStringList, steps);
+        QFETCH(QList<LocalNetworkProbe>, answers);
+        QFETCH(int, checks);
+        QFETCH(int, commands);
+        auto gate = std::make_shared<QSemaphore>();
+        FakeSystem fake = printing_listing(two_gateways);
+        const auto listing = fake.answer;
+        fake.answer = [gate, listing](const QStringList &argv) {
+            if (argv.first() == "sudo")
+                gate->acquire();
+            return listing(argv);
+        };
+        const bool scan_held = steps.last() == "Scanning Network: quit";
+        if (!scan_held)
+            gate->release();
+        auto asked = std::make_shared<QStringList>();
+        const Run run = run_program(lan, fake, steps, {}, answering(answers, asked));
+        QCOMPARE(run.steps_left, QStringList{});
+        QCOMPARE(run.status, 0);
+        QCOMPARE(run.windows_left, 0);
+        // Nothing shows after the window that Quit came at.
+        const QStringList shown = run.log.filter(QRegularExpression("^(show: |box: )"));
+        QVERIFY(!shown.isEmpty());
+        QVERIFY2(shown.last().contains(steps.last().section(": ", 0, 0)), qPrintable(shown.join(u'\n')));
+        QCOMPARE(asked->size(), checks);
+        if (scan_held) {
+            // The abandoned scan runs on; what it hands over finds nothing.
+            gate->release();
+            QTRY_VERIFY(fake.log->events.contains("run: arp -a"));
+            QTest::qWait(100);
+            QCOMPARE(QApplication::topLevelWidgets().size(), 0);
+        }
+        QCOMPARE(fake.log->commands.size(), commands);
     }
 
     void window_sizes_and_places()

@@ -45,7 +45,6 @@ int display_subnet_info(const InterfaceEntry &interface, QWidget *root, const Di
     }
 
     QEventLoop loop;
-    const auto end_program = [&loop](int status) { loop.exit(status); };
 
     QWidget *dialog = create_window(root, QStringLiteral("Network Scan Info"), {400, 200});
     auto *label = new QLabel(subnet_message(interface, *network));
@@ -71,14 +70,14 @@ int display_subnet_info(const InterfaceEntry &interface, QWidget *root, const Di
 
     stack_from_top(dialog, {{label, 10, 10}, {frame, 10, 10}});
 
-    const auto on_cancel = [end_program] { end_program(EXIT_SUCCESS); };
-    const auto on_proceed = [dialog, interface, network = *network, root, &discovery, end_program] {
+    const auto on_cancel = [&loop] { end_event_loop(loop, EXIT_SUCCESS); };
+    const auto on_proceed = [dialog, interface, root, &discovery, &loop] {
         destroy_window(dialog);
-        if (!local_network_allowed(network, root, discovery.local_network)) {
-            end_program(EXIT_FAILURE);
+        if (!local_network_allowed(interface, root, discovery.local_network)) {
+            end_event_loop(loop, EXIT_FAILURE);
             return;
         }
-        run_scan_with_progress(interface, root, discovery.scan, end_program);
+        run_scan_with_progress(interface, root, discovery.scan, loop);
     };
     QObject::connect(cancel, &QPushButton::clicked, dialog, on_cancel);
     QObject::connect(proceed, &QPushButton::clicked, dialog, on_proceed);
@@ -88,7 +87,7 @@ int display_subnet_info(const InterfaceEntry &interface, QWidget *root, const Di
     center_window(dialog);
     dialog->setWindowModality(Qt::ApplicationModal);
     dialog->show();
-    const int status = loop.exec();
+    const int status = run_event_loop(loop);
     close_every_window(root);
     return status;
 }

@@ -14,5 +14,5 @@ QString subnet_message(const InterfaceEntry &interface, const ScanNetwork &netwo
 
 // Shows the subnet about to be swept and waits for Cancel or Proceed; on
 // Proceed checks local network access, then runs the event loop through the
-// scan and the report. Returns the program's exit status.
+// scan and the report, or until Quit. Returns the program's exit status.
 int display_subnet_info(const InterfaceEntry &interface, QWidget *root, const DiscoverySeams &discovery);

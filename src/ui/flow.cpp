@@ -6,9 +6,12 @@
 
 int main_flow(QWidget *root, const DiscoverySeams &discovery)
 {
+    watch_for_quit(root);
     show_message_box(root, QMessageBox::Information, QStringLiteral("Orvane Gateway Finder"),
                      QStringLiteral("This program will help you find the IP address of one or more Orvane "
                                     "Gateways on a network."));
+    if (quit_requested())
+        return EXIT_SUCCESS;
 
     const QList<InterfaceEntry> interfaces = get_filtered_interfaces(discovery.interfaces());
     if (interfaces.isEmpty()) {
@@ -18,6 +21,10 @@ int main_flow(QWidget *root, const DiscoverySeams &discovery)
     }
 
     const InterfaceEntry *chosen = select_interface(interfaces, root);
+    if (quit_requested()) {
+        close_every_window(root);
+        return EXIT_SUCCESS;
+    }
     if (!chosen) {
         show_message_box(root, QMessageBox::Critical, QStringLiteral("Selection Canceled"),
                          QStringLiteral("No network interface was selected. Exiting."));

@@ -5,7 +5,8 @@
 class QWidget;
 
 // Before anything is flushed or pinged: whether the system lets the program
-// reach the scan network. A refusal makes macOS ask the user; the program
-// says so and tries once more after OK, and if it is still refused says
-// where the setting is and answers false. With no check (empty), true.
-bool local_network_allowed(const ScanNetwork &network, QWidget *root, const LocalNetworkCheck &check);
+// reach the entry's scan network. A refusal can make macOS ask the user; the
+// program tells the user to allow it and tries once more after OK, and if it
+// is still refused says where the setting is and answers false, as it does
+// after Quit. With no check (empty), or none to make, true.
+bool local_network_allowed(const InterfaceEntry &interface, QWidget *root, const LocalNetworkCheck &check);

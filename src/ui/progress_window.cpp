@@ -5,6 +5,7 @@
 #include "window_tools.h"
 
 #include <QCoreApplication>
+#include <QEventLoop>
 #include <QLabel>
 #include <QPointer>
 #include <QProgressBar>
@@ -31,7 +32,7 @@ QWidget *create_progress_window(QWidget *root)
 } // namespace
 
 void run_scan_with_progress(const InterfaceEntry &interface, QWidget *root, const ScanSystem &scan,
-                            const std::function<void(int status)> &end_program)
+                            QEventLoop &loop)
 {
     // Closing this window leaves the scan running; the report still follows.
     const QPointer<QWidget> progress_win = create_progress_window(root);
@@ -39,15 +40,15 @@ void run_scan_with_progress(const InterfaceEntry &interface, QWidget *root, cons
     progress_win->show();
     QCoreApplication::processEvents();
 
-    start_scan_thread(interface, scan, root, [root, progress_win, end_program](const GatewaySearch &outcome) {
+    start_scan_thread(interface, scan, &loop, [root, progress_win, &loop](const GatewaySearch &outcome) {
         delete progress_win;
         if (outcome.error) {
             show_message_box(root, QMessageBox::Critical, QStringLiteral("Scan Failed"),
                              QStringLiteral("The network scan could not be completed.\n\n") + *outcome.error);
-            end_program(EXIT_FAILURE);
+            end_event_loop(loop, EXIT_FAILURE);
             return;
         }
         display_orvane_results(outcome.gateways, root);
-        end_program(EXIT_SUCCESS);
+        end_event_loop(loop, EXIT_SUCCESS);
     });
 }

@@ -9,7 +9,8 @@
 class QObject;
 
 // Sweeps the entry's subnet and reads the gateways on a background thread,
-// then hands the outcome to on_done on the thread of context. The thread
-// never keeps the program alive.
+// then hands the outcome to on_done on the thread of context, if context
+// still lives; once it is gone the outcome is dropped. The thread never
+// keeps the program alive.
 void start_scan_thread(const InterfaceEntry &interface, const ScanSystem &scan, QObject *context,
                        std::function<void(const GatewaySearch &)> on_done);

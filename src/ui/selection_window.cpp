@@ -41,7 +41,7 @@ const InterfaceEntry *select_interface(const QList<InterfaceEntry> &interfaces, 
 
     center_window(win);
     win->show();
-    loop.exec();
+    run_event_loop(loop);
 
     return selected_index < 0 ? nullptr : &interfaces[selected_index];
 }
