@@ -4,17 +4,29 @@
 #
 #   run_case.sh CASE PROGRAM BSD_PROGRAM ARTIFACTS_DIR
 #
-# Exits 77 (skipped) where root or the desktop tools are missing, except
-# under CI, where that is a failure.
+# Exits 77 (skipped) where root or a tool that the case uses is missing,
+# except under CI, where that is a failure.
 set -uo pipefail
 
 case_name=$1 program=$2 bsd_program=$3
 artifacts="$4/$case_name"
 here=$(cd "$(dirname "$0")" && pwd)
 
+# Every tool some case uses: those of all cases, then each case's own.
+all_cases_use=(ip Xvfb openbox xdotool wmctrl import convert tesseract pgrep setsid setpriv useradd userdel)
+declare -A case_uses=(
+    [second_address]="tcpdump"
+    [on_the_wire]="tcpdump"
+    [bsd_commands]="script"
+    [bsd_desktop]="tcpdump"
+    [terminal_flush]="script"
+    [background_start]="script bash mkfifo"
+    [desktop_flush]="mkfifo"
+    [installed_package]="cpack dpkg-deb dpkg-query apt-get lintian appstreamcli desktop-file-validate xprop dbus-daemon dbus-send"
+)
 missing=()
 [ "$(id -u)" -eq 0 ] || missing+=("root")
-for tool in ip Xvfb openbox xdotool wmctrl xprop import convert tesseract tcpdump ping script setsid setpriv useradd dbus-daemon; do
+for tool in "${all_cases_use[@]}" ${case_uses[$case_name]:-}; do
     command -v "$tool" >/dev/null || missing+=("$tool")
 done
 if [ ${#missing[@]} -gt 0 ]; then
@@ -28,30 +40,49 @@ source "$here/lab.sh"
 source "$here/desktop.sh"
 source "$here/cases.sh"
 
+# What the case's ordinary user runs and writes lies in a folder of the
+# case's own that everybody can reach, wherever the build tree is.
+stage=$(mktemp -d -p /tmp ogf-case.XXXXXX) && chmod 755 "$stage" || exit 1
+runtime_dir=$stage/runtime
+mkdir -m 700 "$runtime_dir"
+
 program_pid=
 capture_pid=
 agent_pid=
 system_bus_pid=
+polkitd_pid=
 polkit_rule=
 package_installed=false
 program_user=
 program_terminal=
-runtime_dir=$(mktemp -d)
+
+# process_tree PID: PID and every process below it, each above its own.
+process_tree() {
+    local child
+    echo "$1"
+    for child in $(pgrep -P "$1"); do
+        process_tree "$child"
+    done
+}
+
+# end_tree PID: ends PID and every process below it, the deepest first.
+end_tree() {
+    kill -KILL $(process_tree "$1" | tac) 2>/dev/null
+}
+
 cleanup() {
-    [ -n "$program_pid" ] && kill "$program_pid" 2>/dev/null
+    [ -n "$program_pid" ] && end_tree "$program_pid"
     [ -n "$capture_pid" ] && kill "$capture_pid" 2>/dev/null
-    [ -n "$agent_pid" ] && kill "$agent_pid" 2>/dev/null
+    [ -n "$agent_pid" ] && end_tree "$agent_pid"
     [ -n "$polkit_rule" ] && rm -f "$polkit_rule"
+    [ -n "$polkitd_pid" ] && kill "$polkitd_pid" 2>/dev/null
     if [ -n "$system_bus_pid" ]; then
         kill "$system_bus_pid" 2>/dev/null
-        pkill -f '^/usr/lib/polkit-1/polkitd' 2>/dev/null
         rm -f /run/dbus/pid /run/dbus/system_bus_socket
     fi
-    if [ -n "$program_user" ]; then
-        pkill -KILL -u "$program_user" 2>/dev/null
-        userdel -f "$program_user" 2>/dev/null
-    fi
-    rm -rf "$runtime_dir"
+    [ -n "$program_user" ] && userdel -f "$program_user" 2>/dev/null
+    [ -f "$stage/commands.log" ] && cp "$stage/commands.log" "$artifacts/"
+    rm -rf "$stage"
     $package_installed && dpkg -r orvane-gateway-finder >/dev/null 2>&1
     desktop_stop
     lab_destroy
@@ -59,12 +90,16 @@ cleanup() {
 trap cleanup EXIT
 
 # add_user: an ordinary account of this case's own, which the program then
-# runs as; removed afterwards.
+# runs as, from copies in the stage with the flush helper beside them, as in
+# the build tree; removed afterwards.
 add_user() {
     program_user="ogfuser$$"
     useradd --system --no-create-home --home-dir /nonexistent --shell /usr/sbin/nologin --user-group \
         "$program_user" || { program_user=; return 1; }
     chown "$program_user:" "$runtime_dir"
+    cp "$program" "$bsd_program" "$(dirname "$program")/clear-arp-cache" "$stage/" || return 1
+    program=$stage/$(basename "$program")
+    bsd_program=$stage/$(basename "$bsd_program")
 }
 
 # start_program [PROGRAM] [ENV...]: the program, in its namespace only; as
@@ -75,14 +110,18 @@ start_program() {
     local binary=${1:-$program}
     shift || true
     local command=(env DISPLAY="$DISPLAY" XDG_RUNTIME_DIR="$runtime_dir" "$@" "$binary")
-    [ -n "$program_user" ] &&
-        command=(setpriv --reuid="$program_user" --regid="$program_user" --init-groups env HOME="$runtime_dir" "${command[@]}")
+    [ -n "$program_user" ] && command=($(as_user) "${command[@]}")
     case $program_terminal in
     pty) command=(env SHELL=/bin/bash script --quiet --return --command "$(printf '%q ' "${command[@]}")" /dev/null) ;;
     none) command=(setsid --wait "${command[@]}") ;;
     esac
     lab_in_program "${command[@]}" >"$artifacts/program.out" 2>"$artifacts/program.err" </dev/null &
     program_pid=$!
+}
+
+# as_user: the words that run a command as $program_user.
+as_user() {
+    echo setpriv --reuid="$program_user" --regid="$program_user" --init-groups env HOME="$runtime_dir"
 }
 
 # ends_with STATUS: the program ends, within 30 seconds, with that status.
@@ -96,13 +135,25 @@ ends_with() {
     wait "$program_pid"
     local status=$?
     program_pid=
-    [ "$status" -eq "$1" ] || { echo "exit status $status, expected $1"; cat "$artifacts/program.err"; return 1; }
+    [ "$status" -eq "$1" ] || { echo "exit status $status, expected $1"; return 1; }
+}
+
+# The program's own words, after a failure.
+show_program_output() {
+    local stream name
+    for stream in error output; do
+        name=$artifacts/program.${stream:0:3}
+        [ -s "$name" ] || continue
+        echo "the program's standard $stream:"
+        tail -n 40 "$name" | sed 's/^/  | /'
+    done
 }
 
 desktop_start
 if "case_$case_name"; then
     echo "PASS: $case_name"
 else
+    show_program_output
     echo "FAIL: $case_name (screenshots in $artifacts)"
     exit 1
 fi
