@@ -21,7 +21,7 @@
 //   press Text   clicks the push button labelled Text
 //   choose N     shows option N of the drop-down list
 //   close        closes the window as its title bar's close control does
-//   quit         posts the Quit event, as Cmd+Q, the Dock and log-out do
+//   quit         sends the Quit event, as Cmd+Q, the Dock and log-out do
 // or "*: release", which calls on_release at once.
 class ScriptedUser : public QObject {
 public:
@@ -141,7 +141,12 @@ private:
         } else if (action == QStringLiteral("close")) {
             window->close();
         } else if (action == QStringLiteral("quit")) {
-            QCoreApplication::postEvent(qApp, new QEvent(QEvent::Quit));
+            // Sent once this step is done, as Qt sends it for the platform's
+            // Quit (Cocoa's termination request, QCoreApplication::quit()).
+            QTimer::singleShot(0, qApp, [] {
+                QEvent quit(QEvent::Quit);
+                QCoreApplication::sendEvent(qApp, &quit);
+            });
         } else {
             qWarning("unknown action %s", qPrintable(action));
         }

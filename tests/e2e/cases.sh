@@ -177,12 +177,13 @@ case_on_the_wire() {
 }
 
 # The macOS command set, built for Linux, against stand-in sudo, arp and ping
-# that record what they are given; started from a terminal, where the flush
-# goes through sudo.
+# that record what they are given; started by an ordinary user from a
+# terminal, where the flush goes through sudo.
 case_bsd_commands() {
     lab_create
     lab_add_program 192.168.77.10/24
     standins_create
+    add_user
     write_standin sudo 'exec "$@"'
     write_standin ping 'exit 1'
     write_standin arp '[ "$1" = -a ] && printf "%b" "$ARP_LISTING"; exit 0'
@@ -210,34 +211,52 @@ case_bsd_commands() {
         "$command_log"
 }
 
-# The macOS command set started from the desktop: the flush asks through the
-# system's administrator dialog, osascript, with the interface name as the
-# script's argument and never in its text.
+# The macOS command set started by an ordinary user from the desktop: the
+# flush asks through the system's administrator dialog, osascript, with the
+# interface name as the script's argument and never in its text. The
+# machine is the subnet's first host, as with Internet Sharing: the local
+# network check's one empty datagram still goes onto the LAN, to the
+# subnet's broadcast address.
 case_bsd_desktop() {
     lab_create
-    lab_add_program 192.168.77.10/24
+    lab_add_program 192.168.77.1/24
     standins_create
+    add_user
     write_standin osascript 'exit 0'
     write_standin ping 'exit 1'
     write_standin arp '[ "$1" = -a ] && echo "? (192.168.77.40) at 0:8:0:4a:1c:2f on en0 ifscope [ethernet]"; exit 0'
     write_standin sudo 'exit 1'
     program_terminal=none
+    local program_mac
+    program_mac=$(ip -n "$lab_prefix-app" -br link show en0 | awk '{ print $3 }')
+    capture_start
     start_program "$bsd_program" PATH="$standins:$PATH" COMMAND_LOG="$command_log"
     walk_to_report && reports "IP: 192.168.77.40 - MAC: 0:8:0:4a:1c:2f" || return 1
     press Return
     ends_with 0 &&
-        bsd_sweep_ran 'osascript -e on run argv|do shell script "/usr/sbin/arp -d -i " & quoted form of (item 1 of argv) & " -a" with administrator privileges|end run en0'
+        bsd_sweep_ran 'osascript -e on run argv|do shell script "/usr/sbin/arp -d -i " & quoted form of (item 1 of argv) & " -a" with administrator privileges|end run en0' ||
+        return 1
+    capture_stop
+    local datagrams
+    datagrams=$(tcpdump -r "$artifacts/wire.pcap" -n "udp and ether src $program_mac" 2>/dev/null |
+        sed -n 's/.* IP 192\.168\.77\.1\.[0-9]* > \([0-9.]*\): UDP, length \([0-9]*\)$/\1 \2/p')
+    [ "$datagrams" = "192.168.77.255.9 0" ] ||
+        { echo "datagrams sent:"; tcpdump -r "$artifacts/wire.pcap" -n "udp and ether src $program_mac" 2>/dev/null; return 1; }
 }
 
 # The macOS command set where the system refuses the program the local
-# network, as macOS does until the user allows it: an unreachable route to
-# the first host address makes the program's probe fail with "No route to
-# host". Told twice, the user gets both boxes, and nothing is flushed or
-# pinged.
+# network, as macOS does until the user allows it: every send to the subnet,
+# its broadcast address and the machine's own address included, fails with
+# "No route to host". For that the subnet is looked up, ahead of the local
+# table, in one whose only route is unreachable. Told twice, the user gets
+# both boxes, and nothing is flushed or pinged.
 case_bsd_local_network_refused() {
     lab_create
     lab_add_program 192.168.77.10/24
-    lab_in_program ip route add unreachable 192.168.77.1/32
+    lab_in_program ip route add unreachable default table 100 &&
+        lab_in_program ip rule add pref 10 to 192.168.77.0/24 lookup 100 &&
+        lab_in_program ip rule add pref 20 lookup local &&
+        lab_in_program ip rule del pref 0 lookup local || return 1
     standins_create
     local command
     for command in sudo osascript ping arp; do
@@ -249,13 +268,12 @@ case_bsd_local_network_refused() {
     look selection "Select Network Interface" && press Tab space || return 1
     look confirmation "Network Scan Info" && press Tab space || return 1
     look asking "Local Network Access" &&
-        says asking "macOS is asking whether Orvane Gateway Finder may reach devices" \
-            "on the local network, which the scan needs." "Choose Allow in the system's message, then press OK." ||
-        return 1
+        says asking "The scan needs to reach devices on the local network." "If macOS asks whether" \
+            "choose Allow. Then press OK." || return 1
     press Return
     look denied "Local Network Access Denied" &&
-        says denied "macOS does not allow Orvane Gateway Finder to reach devices on" "Privacy & Security" \
-            "then start the program again. Exiting." || return 1
+        says denied "macOS does not allow Orvane Gateway Finder to reach devices on" "macOS does not ask again." \
+            "Privacy & Security" "then start the program again. Exiting." || return 1
     press Return
     ends_with 1 || return 1
     [ ! -s "$command_log" ] || { echo "commands run:"; cat "$command_log"; return 1; }
@@ -282,7 +300,7 @@ bsd_sweep_ran() {
 case_desktop_flush() {
     desktop_flush_lab || return 1
     local helper
-    helper=$(readlink -f "$(dirname "$program")/clear-arp-cache")
+    helper=$(readlink -f "$stage/clear-arp-cache")
     polkit_agent_grants "$helper"
     program_terminal=none
     start_program "$program" PATH="$standins:$PATH" COMMAND_LOG="$command_log"
@@ -318,8 +336,75 @@ case_terminal_flush() {
     walk_to_report || return 1
     press Return
     ends_with 0 || return 1
-    [ "$(cut -d' ' -f2- "$command_log")" = "sudo ip neigh flush dev en0" ] ||
+    [ "$(cut -d' ' -f2- "$command_log")" = "sudo ip -4 neigh flush dev en0" ] ||
         { echo "privileged commands:"; cat "$command_log"; return 1; }
+}
+
+# The flush helper as pkexec runs it, as root, in the program's namespace:
+# every name the program would not hand it is refused, the kernel's reading
+# of aliases ("en0:x" as en0) included, and the IPv4 entry stays; en0 itself
+# loses its IPv4 neighbours and keeps its IPv6 ones.
+case_helper_names() {
+    lab_create
+    lab_add_program 192.168.77.10/24
+    lab_in_program sysctl -qw net.ipv6.conf.en0.disable_ipv6=0 &&
+        lab_in_program ip -4 neigh replace 192.168.77.99 lladdr 00:08:00:4a:99:99 dev en0 nud stale &&
+        lab_in_program ip -6 neigh replace fd00::99 lladdr 00:08:00:4a:99:98 dev en0 nud stale || return 1
+    local helper name status
+    helper=$(dirname "$program")/clear-arp-cache
+    for name in 'en0:x' 'en0:$(id)' 'en0:' 'en0 ' '-en0' 'eeeeeeeeeeeeeeee' '/' 'en0/..'; do
+        lab_in_program "$helper" "$name" 2>"$artifacts/helper.err"
+        status=$?
+        [ $status -eq 1 ] || { echo "\"$name\": status $status"; return 1; }
+        ! grep -qF -- "$name" "$artifacts/helper.err" || { echo "\"$name\" echoed:"; cat "$artifacts/helper.err"; return 1; }
+        lab_in_program ip -4 neigh show dev en0 | grep -q '^192\.168\.77\.99 ' ||
+            { echo "\"$name\" flushed the IPv4 entry"; return 1; }
+    done
+    lab_in_program "$helper" en0 || { echo "en0: status $?"; return 1; }
+    [ -z "$(lab_in_program ip -4 neigh show dev en0)" ] || { echo "en0 kept:"; lab_in_program ip -4 neigh show dev en0; return 1; }
+    lab_in_program ip -6 neigh show dev en0 | grep -q '^fd00::99 ' || { echo "en0 lost its IPv6 neighbour"; return 1; }
+}
+
+# An ordinary user starts the program with "&" from an interactive shell in
+# a terminal: in the background, where sudo's prompt would stop it, the
+# flush asks through pkexec (here a stand-in that grants), nothing stops,
+# and the report and the shell's job status follow.
+case_background_start() {
+    desktop_flush_lab || return 1
+    local helper
+    helper=$(readlink -f "$stage/clear-arp-cache")
+    polkit_agent_grants "$helper"
+    write_standin sudo 'exit 1'
+    mkfifo "$stage/typed"
+    lab_in_program env SHELL=/bin/bash script --quiet --return --command \
+        "$(as_user) PS1='$ ' bash --norc --noprofile -i" /dev/null <"$stage/typed" >"$artifacts/shell.out" 2>&1 &
+    program_pid=$!
+    local typed
+    exec {typed}>"$stage/typed"
+    printf '%s\n' "DISPLAY=$DISPLAY XDG_RUNTIME_DIR=$runtime_dir PATH=$standins:\$PATH COMMAND_LOG=$command_log $program &" \
+        'wait $!; echo "program status: $?"' >&$typed
+    walk_to_report && reports "IP: 192.168.77.40 - MAC: 0:8:0:4a:1c:2f" || return 1
+    nothing_stopped || return 1
+    press Return
+    local tries=0
+    until grep -aq 'program status: [0-9]' "$artifacts/shell.out"; do
+        tries=$((tries + 1))
+        [ $tries -lt 300 ] || { echo "the program did not end:"; cat -v "$artifacts/shell.out"; return 1; }
+        sleep 0.1
+    done
+    grep -aq 'program status: 0' "$artifacts/shell.out" || { cat -v "$artifacts/shell.out"; return 1; }
+    nothing_stopped || return 1
+    echo exit >&$typed
+    exec {typed}>&-
+    [ "$(cut -d' ' -f2- "$command_log")" = "pkexec $helper en0" ] ||
+        { echo "privileged commands:"; cat "$command_log"; return 1; }
+}
+
+# nothing_stopped: no process that the case started is stopped.
+nothing_stopped() {
+    local stopped
+    stopped=$(ps -o pid=,stat=,args= -p "$(process_tree "$program_pid" | paste -sd,)" | awk '$2 ~ /T/')
+    [ -z "$stopped" ] || { echo "stopped: $stopped"; return 1; }
 }
 
 # An ordinary user's program on a LAN with one gateway, whose table holds a
@@ -370,8 +455,8 @@ polkit_agent_grants() {
 # A folder for stand-in commands, and the log they write, which the program's
 # user may write to.
 standins_create() {
-    standins="$artifacts/standins"
-    command_log="$artifacts/commands.log"
+    standins="$stage/standins"
+    command_log="$stage/commands.log"
     mkdir -p "$standins"
     : >"$command_log"
     chmod 666 "$command_log"
@@ -402,9 +487,11 @@ case_installed_package() {
     deb=$(ls "$package_dir"/orvane-gateway-finder_*.deb)
     local depends
     depends=$(dpkg-deb -f "$deb" Depends)
-    for needed in iproute2 iputils-ping sudo pkexec qt6-qpa-plugins libqt6svg6 libqt6widgets6 libqt6network6; do
+    for needed in iproute2 iputils-ping pkexec qt6-qpa-plugins libqt6svg6 libqt6widgets6 libqt6network6; do
         [[ ", $depends," == *", $needed"[\ ,]* ]] || { echo "Depends lacks $needed: $depends"; return 1; }
     done
+    [[ ", $depends," != *", sudo"[\ ,]* && ", $(dpkg-deb -f "$deb" Recommends)," == *", sudo,"* ]] ||
+        { echo "sudo is not recommended alone: Depends $depends"; return 1; }
     lintian --fail-on error,warning --display-info "$deb" >"$artifacts/lintian.log" 2>&1 ||
         { echo "lintian:"; cat "$artifacts/lintian.log"; return 1; }
     dpkg-deb -x "$deb" "$artifacts/contents"
@@ -442,11 +529,21 @@ case_installed_package() {
 
 # polkit_allows_user: the system's polkit lets this case's user run the
 # helper's action without authenticating, as the administrator dialog does
-# once answered; any other command line still needs an administrator. A
-# system bus is started for the case where none runs, and polkit with it.
+# once answered; any other command line still needs an administrator. Where
+# no system bus runs, the case starts one, and polkitd on it, itself.
 polkit_allows_user() {
     if [ ! -S /run/dbus/system_bus_socket ]; then
+        mkdir -p /run/dbus
         system_bus_pid=$(dbus-daemon --system --fork --print-pid) || return 1
+        /usr/lib/polkit-1/polkitd --no-debug >"$artifacts/polkitd.log" 2>&1 &
+        polkitd_pid=$!
+        local tries=0
+        until dbus-send --system --print-reply --dest=org.freedesktop.DBus /org/freedesktop/DBus \
+            org.freedesktop.DBus.NameHasOwner string:org.freedesktop.PolicyKit1 2>/dev/null | grep -q 'boolean true'; do
+            tries=$((tries + 1))
+            [ $tries -lt 100 ] || { echo "polkitd did not start:"; cat "$artifacts/polkitd.log"; return 1; }
+            sleep 0.1
+        done
     fi
     polkit_rule=/etc/polkit-1/rules.d/49-$program_user.rules
     cat >"$polkit_rule" <<RULE
