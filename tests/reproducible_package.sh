@@ -10,15 +10,8 @@
 set -uo pipefail
 source_dir=$1
 
-missing=()
-for tool in git cmake cpack dpkg-deb sha256sum hardening-check lintian; do
-    command -v "$tool" >/dev/null || missing+=("$tool")
-done
-if [ ${#missing[@]} -gt 0 ]; then
-    echo "the package test needs: ${missing[*]}"
-    [ "${CI:-}" = true ] && exit 1
-    exit 77
-fi
+source "$(dirname "$0")/needs.sh"
+needs "the package test" git cmake cpack dpkg-deb sha256sum hardening-check lintian
 
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT

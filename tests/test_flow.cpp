@@ -68,6 +68,18 @@ Run run_program(const QList<PlatformInterface> &interfaces, const FakeSystem &fa
     return run_program(interfaces, fake.system(bsd_commands()), steps, std::move(on_release), local_network);
 }
 
+// Two gateways listed, with the flush held until the gate is released.
+FakeSystem flush_held_at(const std::shared_ptr<QSemaphore> &gate)
+{
+    FakeSystem fake = printing_listing(two_gateways);
+    fake.answer = [gate, listing = fake.answer](const QStringList &argv) {
+        if (argv.first() == "sudo")
+            gate->acquire();
+        return listing(argv);
+    };
+    return fake;
+}
+
 // A local network check that gives these answers in turn, then Sent, and
 // records the addresses it was asked for.
 LocalNetworkCheck answering(const QList<LocalNetworkProbe> &answers, const std::shared_ptr<QStringList> &asked)
@@ -347,13 +359,7 @@ private slots:
     void progress_window_closed_during_scan()
     {
         auto gate = std::make_shared<QSemaphore>();
-        FakeSystem fake = printing_listing(two_gateways);
-        const auto listing = fake.answer;
-        fake.answer = [gate, listing](const QStringList &argv) {
-            if (argv.first() == "sudo")
-                gate->acquire();
-            return listing(argv);
-        };
+        const FakeSystem fake = flush_held_at(gate);
         const Run run = run_program(lan, fake,
                                     {"Orvane Gateway Finder: ok", "Select Network Interface: press Select",
                                      "Network Scan Info: press Proceed", "Scanning Network: close", "*: release",
@@ -406,13 +412,7 @@ private slots:
         QFETCH(int, checks);
         QFETCH(int, commands);
         auto gate = std::make_shared<QSemaphore>();
-        FakeSystem fake = printing_listing(two_gateways);
-        const auto listing = fake.answer;
-        fake.answer = [gate, listing](const QStringList &argv) {
-            if (argv.first() == "sudo")
-                gate->acquire();
-            return listing(argv);
-        };
+        const FakeSystem fake = flush_held_at(gate);
         const bool scan_held = steps.last() == "Scanning Network: quit";
         if (!scan_held)
             gate->release();

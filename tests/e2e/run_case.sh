@@ -24,16 +24,8 @@ declare -A case_uses=(
     [desktop_flush]="mkfifo"
     [installed_package]="cpack dpkg-deb dpkg-query apt-get lintian appstreamcli desktop-file-validate xprop dbus-daemon dbus-send"
 )
-missing=()
-[ "$(id -u)" -eq 0 ] || missing+=("root")
-for tool in "${all_cases_use[@]}" ${case_uses[$case_name]:-}; do
-    command -v "$tool" >/dev/null || missing+=("$tool")
-done
-if [ ${#missing[@]} -gt 0 ]; then
-    echo "end-to-end case $case_name needs: ${missing[*]}"
-    [ "${CI:-}" = true ] && exit 1
-    exit 77
-fi
+source "$here/../needs.sh"
+needs "end-to-end case $case_name" root "${all_cases_use[@]}" ${case_uses[$case_name]:-}
 
 rm -rf "$artifacts" && mkdir -p "$artifacts"
 source "$here/lab.sh"
