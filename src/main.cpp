@@ -1,4 +1,5 @@
 #include "ui/flow.h"
+#include "ui/scan_thread.h"
 
 #include <QApplication>
 #include <QIcon>
@@ -43,5 +44,13 @@ int main(int argc, char *argv[])
 
     // The hidden main window, never shown, which owns every window and box.
     const auto root = std::make_unique<QWidget>();
-    return main_flow(root.get(), {platform_interfaces, this_system(), platform_local_network_check()});
+    const int status = main_flow(root.get(), {platform_interfaces, this_system(), platform_local_network_check()});
+    // After Quit during a scan its thread may still run: the process ends at
+    // once, before the exit could destroy what that thread still uses. The
+    // command it runs finishes by itself.
+    if (scan_still_running()) {
+        std::fflush(nullptr);
+        std::_Exit(status);
+    }
+    return status;
 }

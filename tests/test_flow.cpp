@@ -4,6 +4,7 @@
 #include "ui/confirmation_window.h"
 #include "ui/flow.h"
 #include "ui/report.h"
+#include "ui/scan_thread.h"
 #include "ui/window_tools.h"
 
 #include <QApplication>
@@ -428,11 +429,12 @@ private slots:
         QCOMPARE(asked->size(), checks);
         if (scan_held) {
             // The abandoned scan runs on; what it hands over finds nothing.
+            QVERIFY(scan_still_running());
             gate->release();
-            QTRY_VERIFY(fake.log->events.contains("run: arp -a"));
-            QTest::qWait(100);
-            QCOMPARE(QApplication::topLevelWidgets().size(), 0);
         }
+        QTRY_VERIFY(!scan_still_running());
+        QTest::qWait(50);
+        QCOMPARE(QApplication::topLevelWidgets().size(), 0);
         QCOMPARE(fake.log->commands.size(), commands);
     }
 

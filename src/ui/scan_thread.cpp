@@ -5,10 +5,13 @@
 #include <QMetaObject>
 #include <QThread>
 
+#include <atomic>
 #include <memory>
 #include <mutex>
 
 namespace {
+
+std::atomic<int> running_scans = 0;
 
 // Where the outcome goes: context, until it is destroyed on the UI thread.
 struct HandOver {
@@ -30,6 +33,7 @@ void start_scan_thread(const InterfaceEntry &interface, const ScanSystem &scan, 
         hand_over->context = nullptr;
     });
 
+    ++running_scans;
     const auto perform_scan = [interface, scan, hand_over, on_done] {
         GatewaySearch outcome;
         if (std::optional<QString> error = ping_subnet(interface, scan))
@@ -43,8 +47,14 @@ void start_scan_thread(const InterfaceEntry &interface, const ScanSystem &scan, 
             QMetaObject::invokeMethod(hand_over->context, [on_done, outcome] { on_done(outcome); },
                                       Qt::QueuedConnection);
         }
+        --running_scans;
     };
     QThread *thread = QThread::create(perform_scan);
     QObject::connect(thread, &QThread::finished, thread, &QObject::deleteLater);
     thread->start();
+}
+
+bool scan_still_running()
+{
+    return running_scans > 0;
 }

@@ -14,3 +14,6 @@ class QObject;
 // keeps the program alive.
 void start_scan_thread(const InterfaceEntry &interface, const ScanSystem &scan, QObject *context,
                        std::function<void(const GatewaySearch &)> on_done);
+
+// Whether a scan thread still runs: one abandoned after Quit.
+bool scan_still_running();
