@@ -379,6 +379,7 @@ private slots:
     // after it, status 0, and a scan under way is abandoned.
     void quit_at_any_step_data()
     {
+        QTest::addColumn<QList<PlatformInterface>>("interfaces");
         QTest::addColumn<QStringList>("steps");
         QTest::addColumn<QList<LocalNetworkProbe>>("answers");
         QTest::addColumn<int>("checks");
@@ -389,25 +390,29 @@ private slots:
         const QStringList to_confirmation = to_selection + QStringList{"Select Network Interface: press Select"};
         const QStringList to_scan = to_confirmation + QStringList{"Network Scan Info: press Proceed"};
         const Answers refused = {LocalNetworkProbe::Refused, LocalNetworkProbe::Refused};
-        QTest::newRow("greeting") << QStringList{"Orvane Gateway Finder: quit"} << Answers{} << 0 << 0;
-        QTest::newRow("selection") << to_selection + QStringList{"Select Network Interface: quit"} << Answers{} << 0
-                                   << 0;
-        QTest::newRow("confirmation") << to_confirmation + QStringList{"Network Scan Info: quit"} << Answers{} << 0
-                                      << 0;
-        QTest::newRow("local network access") << to_scan + QStringList{"Local Network Access: quit"} << refused << 1
-                                              << 0;
+        QTest::newRow("greeting") << lan << QStringList{"Orvane Gateway Finder: quit"} << Answers{} << 0 << 0;
+        QTest::newRow("selection") << lan << to_selection + QStringList{"Select Network Interface: quit"}
+                                   << Answers{} << 0 << 0;
+        QTest::newRow("confirmation") << lan << to_confirmation + QStringList{"Network Scan Info: quit"}
+                                      << Answers{} << 0 << 0;
+        QTest::newRow("local network access") << lan << to_scan + QStringList{"Local Network Access: quit"}
+                                              << refused << 1 << 0;
         QTest::newRow("local network access denied")
-            << to_scan + QStringList{"Local Network Access: ok", "Local Network Access Denied: quit"} << refused << 2
-            << 0;
+            << lan << to_scan + QStringList{"Local Network Access: ok", "Local Network Access Denied: quit"}
+            << refused << 2 << 0;
         // The flush waits until the program has ended; the sweep then goes on.
-        QTest::newRow("progress") << to_scan + QStringList{"Scanning Network: quit"} << Answers{} << 1
+        QTest::newRow("progress") << lan << to_scan + QStringList{"Scanning Network: quit"} << Answers{} << 1
                                   << 1 + 254 + 1;
-        QTest::newRow("report") << to_scan + QStringList{"Orvane Gateways Found: quit"} << Answers{} << 1
+        QTest::newRow("report") << lan << to_scan + QStringList{"Orvane Gateways Found: quit"} << Answers{} << 1
                                 << 1 + 254 + 1;
+        QTest::newRow("an error box")
+            << QList<PlatformInterface>{{"en0", {ipv4("192.168.1.37", "255.0.255.0")}}}
+            << to_confirmation + QStringList{"Invalid Subnet Mask: quit"} << Answers{} << 0 << 0;
     }
 
     void quit_at_any_step()
     {
+        QFETCH(QList<PlatformInterface>, interfaces);
         QFETCH(QStringList, steps);
         QFETCH(QList<LocalNetworkProbe>, answers);
         QFETCH(int, checks);
@@ -418,7 +423,7 @@ private slots:
         if (!scan_held)
             gate->release();
         auto asked = std::make_shared<QStringList>();
-        const Run run = run_program(lan, fake, steps, {}, answering(answers, asked));
+        const Run run = run_program(interfaces, fake, steps, {}, answering(answers, asked));
         QCOMPARE(run.steps_left, QStringList{});
         QCOMPARE(run.status, 0);
         QCOMPARE(run.windows_left, 0);

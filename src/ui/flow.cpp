@@ -31,5 +31,7 @@ int main_flow(QWidget *root, const DiscoverySeams &discovery)
         return EXIT_SUCCESS;
     }
 
-    return display_subnet_info(*chosen, root, discovery);
+    const int status = display_subnet_info(*chosen, root, discovery);
+    // Quit at an error box, too, is one of the program's own ways out.
+    return quit_requested() ? EXIT_SUCCESS : status;
 }
