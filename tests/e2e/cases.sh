@@ -519,7 +519,9 @@ case_installed_package() {
     greet || return 1
     local window
     window=$(wait_window "Select Network Interface") || return 1
-    xprop -id "$window" _NET_WM_ICON | grep -q 'Icon' || { echo "the window has no icon"; return 1; }
+    # Read whole first: grep -q would quit after the first line, and the rest
+    # of the icon's 50 KB would end xprop by SIGPIPE, a failure under pipefail.
+    [[ $(xprop -id "$window" _NET_WM_ICON) == *"Icon ("* ]] || { echo "the window has no icon"; return 1; }
     look selection "Select Network Interface" && press Tab space || return 1
     look confirmation "Network Scan Info" && press Tab space || return 1
     look report "Orvane Gateways Found" && reports "IP: 192.168.77.40 - MAC: 0:8:0:4a:1c:2f" || return 1
