@@ -70,11 +70,11 @@ int display_subnet_info(const InterfaceEntry &interface, QWidget *root, const Di
 
     stack_from_top(dialog, {{label, 10, 10}, {frame, 10, 10}});
 
-    const auto on_cancel = [&loop] { end_event_loop(loop, EXIT_SUCCESS); };
+    const auto on_cancel = [&loop] { loop.exit(EXIT_SUCCESS); };
     const auto on_proceed = [dialog, interface, root, &discovery, &loop] {
         destroy_window(dialog);
         if (!local_network_allowed(interface, root, discovery.local_network)) {
-            end_event_loop(loop, EXIT_FAILURE);
+            loop.exit(EXIT_FAILURE);
             return;
         }
         run_scan_with_progress(interface, root, discovery.scan, loop);

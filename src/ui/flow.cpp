@@ -32,6 +32,7 @@ int main_flow(QWidget *root, const DiscoverySeams &discovery)
     }
 
     const int status = display_subnet_info(*chosen, root, discovery);
-    // Quit at an error box, too, is one of the program's own ways out.
+    // Quit, wherever it came after this point (an error box among them), is
+    // one of the program's own ways out.
     return quit_requested() ? EXIT_SUCCESS : status;
 }

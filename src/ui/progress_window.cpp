@@ -45,10 +45,10 @@ void run_scan_with_progress(const InterfaceEntry &interface, QWidget *root, cons
         if (outcome.error) {
             show_message_box(root, QMessageBox::Critical, QStringLiteral("Scan Failed"),
                              QStringLiteral("The network scan could not be completed.\n\n") + *outcome.error);
-            end_event_loop(loop, EXIT_FAILURE);
+            loop.exit(EXIT_FAILURE);
             return;
         }
         display_orvane_results(outcome.gateways, root);
-        end_event_loop(loop, EXIT_SUCCESS);
+        loop.exit(EXIT_SUCCESS);
     });
 }

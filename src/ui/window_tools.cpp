@@ -149,8 +149,3 @@ int run_event_loop(QEventLoop &loop)
     running_loops.removeOne(&loop);
     return status;
 }
-
-void end_event_loop(QEventLoop &loop, int status)
-{
-    loop.exit(quit_was_requested ? EXIT_SUCCESS : status);
-}

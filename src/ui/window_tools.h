@@ -65,6 +65,3 @@ bool quit_requested();
 // Runs the loop unless Quit came already; returns the status it ended with.
 int run_event_loop(QEventLoop &loop);
 
-// Ends the loop with status, or with 0 once Quit came: quitting is always
-// one of the program's own ways out.
-void end_event_loop(QEventLoop &loop, int status);
