@@ -21,12 +21,13 @@ int main(int argc, char *argv[])
         return 2;
     }
     const InterfaceEntry entry{argv[1], argv[2], argv[3]};
-    const ScanSystem system{linux_commands(QString()), run_command,
+    // The runner the program uses, which Quit can stop.
+    const ScanSystem system{linux_commands(QString()), stoppable_runner(std::make_shared<CommandStop>()),
                             [](std::chrono::milliseconds duration) { std::this_thread::sleep_for(duration); },
                             current_flush_rights};
 
     const auto start = std::chrono::steady_clock::now();
-    if (const std::optional<QString> error = ping_subnet(entry, system)) {
+    if (const std::optional<QString> error = ping_subnet(entry, system).error) {
         std::fprintf(stderr, "%s\n", qPrintable(*error));
         return 1;
     }

@@ -37,9 +37,11 @@ double seconds_since(std::chrono::steady_clock::time_point start)
 
 double program_sweep(const CommandSet &commands)
 {
-    const ScanSystem system{commands, run_command, [](std::chrono::milliseconds) {}, [] { return as_root; }};
+    // The runner the program uses, which Quit can stop.
+    const ScanSystem system{commands, stoppable_runner(std::make_shared<CommandStop>()), [](std::chrono::milliseconds) {},
+                            [] { return as_root; }};
     const auto start = std::chrono::steady_clock::now();
-    if (const std::optional<QString> error = ping_subnet(entry, system)) {
+    if (const std::optional<QString> error = ping_subnet(entry, system).error) {
         std::fprintf(stderr, "%s\n", qPrintable(*error));
         std::exit(1);
     }

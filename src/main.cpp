@@ -46,9 +46,9 @@ int main(int argc, char *argv[])
     const auto root = std::make_unique<QWidget>();
     const int status = main_flow(root.get(), {platform_interfaces, this_system(), platform_local_network_check()});
     // After Quit during a scan its thread may still run: the process ends at
-    // once, before the exit could destroy what that thread still uses. The
-    // command it runs finishes by itself.
-    if (scan_still_running()) {
+    // once, before the exit could destroy what that thread still uses. Its
+    // command was ended, or is a ping, which finishes by itself.
+    if (!scan_thread_finished()) {
         std::fflush(nullptr);
         std::_Exit(status);
     }

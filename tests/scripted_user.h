@@ -2,6 +2,7 @@
 
 #include <QApplication>
 #include <QComboBox>
+#include <QElapsedTimer>
 #include <QEvent>
 #include <QLabel>
 #include <QList>
@@ -22,7 +23,12 @@
 //   choose N     shows option N of the drop-down list
 //   close        closes the window as its title bar's close control does
 //   quit         sends the Quit event, as Cmd+Q, the Dock and log-out do
+//   release      calls on_release
 // or "*: release", which calls on_release at once.
+//
+// A step not taken within STEP_DEADLINE (its window never came) ends the
+// run with Quit, and failure() then names the step and the windows that
+// were up instead.
 class ScriptedUser : public QObject {
 public:
     struct Window {
@@ -38,16 +44,20 @@ public:
     QList<Window> windows;
     std::function<void()> on_release;
 
+    static constexpr qint64 STEP_DEADLINE_MS = 10'000;
+
     explicit ScriptedUser(QStringList steps) : steps_(std::move(steps))
     {
         qApp->installEventFilter(this);
         connect(&timer_, &QTimer::timeout, this, &ScriptedUser::act);
         timer_.start(5);
+        step_time_.start();
     }
 
     ~ScriptedUser() override { qApp->removeEventFilter(this); }
 
     QStringList steps_left() const { return steps_; }
+    QString failure() const { return failure_; }
 
 protected:
     bool eventFilter(QObject *object, QEvent *event) override
@@ -95,25 +105,44 @@ private:
         return nullptr;
     }
 
+    static QStringList visible_titles()
+    {
+        QStringList titles;
+        for (const QWidget *widget : QApplication::topLevelWidgets()) {
+            if (widget->isVisible())
+                titles << QStringLiteral("\"%1\"").arg(widget->windowTitle());
+        }
+        return titles;
+    }
+
     void act()
     {
-        if (acting_ || steps_.isEmpty())
+        if (acting_ || steps_.isEmpty() || !failure_.isEmpty())
             return;
         const QString step = steps_.first();
-        const QString title = step.section(QStringLiteral(": "), 0, 0);
-        const QString action = step.section(QStringLiteral(": "), 1);
-        if (title == u'*') {
-            steps_.removeFirst();
-            if (action == QStringLiteral("release") && on_release)
-                on_release();
+        if (step_time_.elapsed() > STEP_DEADLINE_MS) {
+            const QStringList up = visible_titles();
+            failure_ = QStringLiteral("step \"%1\" not taken within %2 s; windows up: %3")
+                           .arg(step)
+                           .arg(STEP_DEADLINE_MS / 1000)
+                           .arg(up.isEmpty() ? QStringLiteral("none") : up.join(QStringLiteral(", ")));
+            perform(nullptr, QStringLiteral("quit"));
             return;
         }
-        QWidget *window = visible_window(title);
-        if (!window)
+        const QString title = step.section(QStringLiteral(": "), 0, 0);
+        const QString action = step.section(QStringLiteral(": "), 1);
+        QWidget *window = title == u'*' ? nullptr : visible_window(title);
+        if (title != u'*' && !window)
             return;
         steps_.removeFirst();
+        step_time_.restart();
         acting_ = true;
-        perform(window, action);
+        if (action == QStringLiteral("release")) {
+            if (on_release)
+                on_release();
+        } else {
+            perform(window, action);
+        }
         acting_ = false;
     }
 
@@ -154,5 +183,7 @@ private:
 
     QStringList steps_;
     QTimer timer_;
+    QElapsedTimer step_time_;
+    QString failure_;
     bool acting_ = false;
 };

@@ -9,10 +9,12 @@
 
 #include <QApplication>
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFileInfo>
 #include <QScreen>
 #include <QSemaphore>
 #include <QTest>
+#include <QThread>
 
 #include <memory>
 
@@ -56,6 +58,8 @@ Run run_program(const QList<PlatformInterface> &interfaces, const ScanSystem &sc
     user.on_release = std::move(on_release);
     auto root = std::make_unique<QWidget>();
     const int status = main_flow(root.get(), {[interfaces] { return interfaces; }, scan, local_network});
+    if (!user.failure().isEmpty())
+        QTest::qFail(qPrintable(user.failure()), __FILE__, __LINE__);
     QCoreApplication::processEvents();
     int windows_left = 0;
     for (QWidget *widget : QApplication::topLevelWidgets())
@@ -319,7 +323,8 @@ private slots:
             "Network, then start the program again. Exiting.";
         const QString scanned = "show: Scanning Network";
         const QString report = "box: Information | Orvane Gateways Found | " +
-                               report_text({{"192.168.1.40", "0:8:0:4a:1c:2f"}, {"192.168.1.41", "0:8:0:4b:20:11"}});
+                               report_text({.gateways = {{"192.168.1.40", "0:8:0:4a:1c:2f"}, {"192.168.1.41", "0:8:0:4b:20:11"}},
+                                            .cache_cleared = true});
         using Answers = QList<LocalNetworkProbe>;
         QTest::newRow("sent") << Answers{LocalNetworkProbe::Sent} << QStringList{scanned, report} << 0;
         QTest::newRow("another error") << Answers{LocalNetworkProbe::OtherError} << QStringList{scanned, report} << 0;
@@ -368,8 +373,10 @@ private slots:
                                     [gate] { gate->release(); });
         QCOMPARE(run.log.filter(QRegularExpression("^(show|hide|box)")).mid(5),
                  (QStringList{"hide: Network Scan Info", "show: Scanning Network", "hide: Scanning Network",
-                              "box: Information | Orvane Gateways Found | " + report_text({{"192.168.1.40", "0:8:0:4a:1c:2f"},
-                                                                                           {"192.168.1.41", "0:8:0:4b:20:11"}}),
+                              "box: Information | Orvane Gateways Found | " +
+                                  report_text({.gateways = {{"192.168.1.40", "0:8:0:4a:1c:2f"},
+                                                            {"192.168.1.41", "0:8:0:4b:20:11"}},
+                                               .cache_cleared = true}),
                               "hide: Orvane Gateways Found"}));
         QCOMPARE(fake.log->commands.size(), 1 + 254 + 1);
         QCOMPARE(run.status, 0);
@@ -434,13 +441,98 @@ private slots:
         QCOMPARE(asked->size(), checks);
         if (scan_held) {
             // The abandoned scan runs on; what it hands over finds nothing.
-            QVERIFY(scan_still_running());
+            QVERIFY(!scan_thread_finished());
             gate->release();
         }
-        QTRY_VERIFY(!scan_still_running());
+        QTRY_VERIFY(scan_thread_finished());
         QTest::qWait(50);
         QCOMPARE(QApplication::topLevelWidgets().size(), 0);
         QCOMPARE(fake.log->commands.size(), commands);
+    }
+
+    // A flush that did not succeed, in whichever way, is said after the list of
+    // gateways found; the box for none found stays as it is.
+    void report_after_the_flush_data()
+    {
+        QTest::addColumn<FlushRights>("rights");
+        QTest::addColumn<CommandResult>("flush");
+        QTest::addColumn<QString>("listing");
+        QTest::addColumn<QString>("box");
+
+        const FlushRights terminal{.at_foreground_terminal = true};
+        const QString gateway = "192.168.1.40 dev en0 lladdr 00:08:00:4a:1c:2f REACHABLE\n";
+        const QString found = "box: Information | Orvane Gateways Found | The following Orvane Gateways were "
+                              "detected:\n\nIP: 192.168.1.40 - MAC: 0:8:0:4a:1c:2f";
+        const QString out_of_date =
+            "\n\nThe ARP cache could not be cleared, so some of these addresses may be out of date.";
+        const QString none_found =
+            "box: Information | No Orvane Gateways | No Orvane Gateways were detected on the network.";
+        QTest::newRow("flush succeeded") << terminal << CommandResult{.started = true} << gateway << found;
+        QTest::newRow("flush refused") << terminal << CommandResult{.started = true, .failed = true} << gateway
+                                       << found + out_of_date;
+        QTest::newRow("flush not started") << terminal << not_started() << gateway << found + out_of_date;
+        // From the desktop with no helper to hand to pkexec.
+        QTest::newRow("flush not formed") << FlushRights{} << CommandResult{.started = true} << gateway
+                                          << found + out_of_date;
+        QTest::newRow("none found, flush refused")
+            << terminal << CommandResult{.started = true, .failed = true} << "" << none_found;
+    }
+
+    void report_after_the_flush()
+    {
+        QFETCH(FlushRights, rights);
+        QFETCH(CommandResult, flush);
+        QFETCH(QString, listing);
+        QFETCH(QString, box);
+        FakeSystem fake;
+        fake.rights = rights;
+        fake.answer = [flush, listing](const QStringList &argv) {
+            if (argv.contains("flush"))
+                return flush;
+            return argv.first() == "ip" ? printed(listing) : CommandResult{.started = true};
+        };
+        const QString title = box.section(" | ", 1, 1);
+        const Run run = run_program({{"en0", {ipv4("192.168.1.37", "255.255.255.252")}}},
+                                    fake.system(linux_commands(QString())),
+                                    {"Orvane Gateway Finder: ok", "Select Network Interface: press Select",
+                                     "Network Scan Info: press Proceed", title + ": ok"});
+        QCOMPARE(run.log.filter(QRegularExpression("^box: ")).last(), box);
+        QCOMPARE(run.status, 0);
+    }
+
+    // Quit while the flush waits for its administrator dialog: the dialog's
+    // command gets SIGTERM, nothing starts after it, nothing shows.
+    void quit_ends_the_flush()
+    {
+        StandIns stand_ins;
+        // Waits for an answer, as sudo, pkexec and osascript do; says when it
+        // starts and when it is ended. sleep by its path: the stand-ins are
+        // the whole search path.
+        stand_ins.add("sudo", "trap 'kill $!; echo ended >>\"$LOG\"; exit 143' TERM\n"
+                              "echo started >>\"$LOG\"\n/bin/sleep 30 & wait $!");
+        stand_ins.add("ping", "echo ping >>\"$LOG\"");
+        const auto stop = std::make_shared<CommandStop>();
+        const ScanSystem scan{bsd_commands(), stoppable_runner(stop), [](auto) {},
+                              [] { return FlushRights{.at_foreground_terminal = true}; },
+                              [stop] { stop_commands(*stop); }};
+        const auto flush_started = [&stand_ins] {
+            QElapsedTimer waited;
+            waited.start();
+            while (!stand_ins.log().contains("started") && waited.elapsed() < 10'000)
+                QThread::msleep(5);
+        };
+        const Run run = run_program(lan, scan,
+                                    {"Orvane Gateway Finder: ok", "Select Network Interface: press Select",
+                                     "Network Scan Info: press Proceed", "Scanning Network: release",
+                                     "Scanning Network: quit"},
+                                    flush_started);
+        QCOMPARE(run.steps_left, QStringList{});
+        QCOMPARE(run.status, 0);
+        QCOMPARE(run.windows_left, 0);
+        QCOMPARE(run.log.filter(QRegularExpression("^(show|box): ")).last(), QString("show: Scanning Network"));
+        QTRY_VERIFY(scan_thread_finished());
+        QCOMPARE(stand_ins.log(), QByteArray("started\nended\n"));
+        QCOMPARE(child_processes(), QStringList{});
     }
 
     void window_sizes_and_places()
@@ -522,8 +614,10 @@ private slots:
 
     void report_lists_every_entry_in_order()
     {
-        QCOMPARE(report_text({{"192.168.1.40", "0:8:0:4a:1c:2f"}, {"192.168.1.41", "0:8:0:4b:20:11"},
-                              {"192.168.1.40", "0:8:0:4a:1c:2f"}}),
+        QCOMPARE(report_text({.gateways = {{"192.168.1.40", "0:8:0:4a:1c:2f"},
+                                           {"192.168.1.41", "0:8:0:4b:20:11"},
+                                           {"192.168.1.40", "0:8:0:4a:1c:2f"}},
+                              .cache_cleared = true}),
                  "The following Orvane Gateways were detected:\n\nIP: 192.168.1.40 - MAC: 0:8:0:4a:1c:2f\nIP: "
                  "192.168.1.41 - MAC: 0:8:0:4b:20:11\nIP: 192.168.1.40 - MAC: 0:8:0:4a:1c:2f");
     }

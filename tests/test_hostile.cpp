@@ -67,7 +67,7 @@ private slots:
         const InterfaceEntry loopback{name, "127.0.0.1", "255.255.255.255"};
         for (const CommandSet &commands : {bsd_commands(), linux_commands(QString())}) {
             QFile::remove(stand_ins.log_path());
-            QVERIFY(!ping_subnet(loopback, real_system(commands)));
+            QVERIFY(!ping_subnet(loopback, real_system(commands)).error);
             const QList<QStringList> recorded = recorded_commands(stand_ins.log());
             QCOMPARE(recorded.size(), 2);
             QCOMPARE(recorded.first(), *commands.flush(name, at_a_terminal));
@@ -116,14 +116,14 @@ private slots:
         stand_ins.add("sudo", "exit 0");
         QVERIFY(!stand_ins.provides("ping") && !stand_ins.provides("arp"));
         const std::optional<QString> sweep =
-            ping_subnet({"en0", "127.0.0.1", "255.255.255.255"}, real_system(bsd_commands()));
+            ping_subnet({"en0", "127.0.0.1", "255.255.255.255"}, real_system(bsd_commands())).error;
         QVERIFY(sweep && sweep->startsWith("The command \"ping\" could not be started: "));
         const GatewaySearch search = find_orvane_gateways(real_system(bsd_commands()));
         QVERIFY(search.error && search.error->startsWith("The command \"arp -a\" could not be started: "));
     }
 
     // Every way the rights can be refused, or the command to ask for them be
-    // missing, leaves the flush undone and the sweep going.
+    // missing, leaves the flush undone, said as such, and the sweep going.
     void refused_flush_keeps_the_sweep_going_data()
     {
         QTest::addColumn<bool>("linux");
@@ -139,7 +139,8 @@ private slots:
         QTest::newRow("pkexec: no polkit agent") << true << desktop << "pkexec"
                                                  << QByteArray("echo 'Error executing command as another user: No "
                                                                "authentication agent found.' >&2; exit 127");
-        QTest::newRow("pkexec: the helper fails") << true << desktop << "pkexec" << QByteArray("exec \"$@\"");
+        QTest::newRow("pkexec: the helper fails")
+            << true << desktop << "pkexec" << QByteArray("[ \"$1\" = --disable-internal-agent ] && shift; exec \"$@\"");
         QTest::newRow("pkexec missing") << true << desktop << "pkexec" << QByteArray();
         QTest::newRow("osascript: dialog canceled") << false << desktop << "osascript"
                                                     << QByteArray("echo 'execution error: User canceled. (-128)' >&2; "
@@ -162,7 +163,9 @@ private slots:
         QCOMPARE(stand_ins.provides(command), !refusal.isEmpty());
         const CommandSet commands = linux ? linux_commands(stand_ins.file_path("clear-arp-cache")) : bsd_commands();
         QCOMPARE(commands.flush("en0", rights)->first(), command);
-        QVERIFY(!ping_subnet({"en0", "127.0.0.1", "255.255.255.254"}, real_system(commands, rights)));
+        const Sweep sweep = ping_subnet({"en0", "127.0.0.1", "255.255.255.254"}, real_system(commands, rights));
+        QVERIFY(!sweep.error);
+        QVERIFY(!sweep.cache_cleared);
         QCOMPARE(recorded_commands(stand_ins.log()),
                  (QList<QStringList>{commands.ping("127.0.0.0"), commands.ping("127.0.0.1")}));
     }

@@ -39,9 +39,12 @@ private slots:
         const ProcessState other_terminal{.standard_input_is_terminal = true, .process_group = 700};
         const ProcessState input_elsewhere{.terminal_foreground_group = 700, .process_group = 700};
         const ProcessState desktop{.process_group = 700};
+        const ProcessState foreground_without_sudo{.standard_input_is_terminal = true,
+                                                   .terminal_foreground_group = 700, .process_group = 700,
+                                                   .sudo_on_search_path = false};
         const QStringList osascript = {"osascript", "-e", desktop_script, "en0"};
         const QStringList sudo_arp = {"sudo", "arp", "-d", "-i", "en0", "-a"};
-        const QStringList pkexec = {"pkexec", helper, "en0"};
+        const QStringList pkexec = {"pkexec", "--disable-internal-agent", helper, "en0"};
         const QStringList ip = {"ip", "-4", "neigh", "flush", "dev", "en0"};
         QTest::newRow("bsd, root") << bsd_commands() << root << QStringList{"arp", "-d", "-i", "en0", "-a"};
         QTest::newRow("bsd, root at a terminal")
@@ -51,6 +54,8 @@ private slots:
         QTest::newRow("bsd, another terminal") << bsd_commands() << other_terminal << osascript;
         QTest::newRow("bsd, input not the terminal") << bsd_commands() << input_elsewhere << osascript;
         QTest::newRow("bsd, desktop") << bsd_commands() << desktop << osascript;
+        // macOS always has sudo; its absence is read on Linux alone.
+        QTest::newRow("bsd, terminal without sudo") << bsd_commands() << foreground_without_sudo << sudo_arp;
         QTest::newRow("linux, root") << linux_commands(helper) << root << ip;
         QTest::newRow("linux, root at a terminal") << linux_commands(helper) << root_at_terminal << ip;
         QTest::newRow("linux, terminal, foreground")
@@ -59,6 +64,7 @@ private slots:
         QTest::newRow("linux, another terminal") << linux_commands(helper) << other_terminal << pkexec;
         QTest::newRow("linux, input not the terminal") << linux_commands(helper) << input_elsewhere << pkexec;
         QTest::newRow("linux, desktop") << linux_commands(helper) << desktop << pkexec;
+        QTest::newRow("linux, terminal without sudo") << linux_commands(helper) << foreground_without_sudo << pkexec;
         QTest::newRow("linux, desktop, no helper") << linux_commands(QString()) << desktop << QStringList{};
     }
 
@@ -71,7 +77,7 @@ private slots:
         QFETCH(QStringList, flush);
         FakeSystem fake;
         fake.rights = flush_rights_of(process);
-        QVERIFY(!ping_subnet(slash30, fake.system(commands)));
+        QVERIFY(!ping_subnet(slash30, fake.system(commands)).error);
         QStringList expected;
         if (!flush.isEmpty())
             expected << "run: " + flush.join(u' ');
@@ -121,12 +127,12 @@ private slots:
         QFETCH(bool, plain);
         const QList<std::pair<CommandSet, QStringList>> sets = {
             {bsd_commands(), {"osascript", "-e", desktop_script, name}},
-            {linux_commands(helper), {"pkexec", helper, name}},
+            {linux_commands(helper), {"pkexec", "--disable-internal-agent", helper, name}},
         };
         for (const auto &[commands, flush] : sets) {
             FakeSystem fake;
             fake.rights = {};
-            QVERIFY(!ping_subnet({name, "10.0.0.1", "255.255.255.255"}, fake.system(commands)));
+            QVERIFY(!ping_subnet({name, "10.0.0.1", "255.255.255.255"}, fake.system(commands)).error);
             QList<QStringList> expected;
             if (plain)
                 expected << flush;
@@ -182,25 +188,39 @@ private slots:
         QCOMPARE(addresses, sorted);
     }
 
-    // A refused flush, or none to be had, and unanswered pings change nothing.
-    void failing_commands_keep_the_sweep_going_data()
+    // A flush that fails in any way, or none to be had, and unanswered pings
+    // change nothing in the sweep; only a flush that ran and ended with
+    // status 0 counts as the cache cleared.
+    void flush_outcome_data()
     {
+        QTest::addColumn<FlushRights>("rights");
         QTest::addColumn<CommandResult>("flush");
-        QTest::newRow("flush refused") << CommandResult{.started = true, .failed = true};
-        QTest::newRow("flush not started") << not_started();
+        QTest::addColumn<bool>("cleared");
+        const FlushRights terminal{.at_foreground_terminal = true};
+        QTest::newRow("succeeded") << terminal << CommandResult{.started = true} << true;
+        QTest::newRow("refused") << terminal << CommandResult{.started = true, .failed = true} << false;
+        QTest::newRow("not started") << terminal << not_started() << false;
+        // From the desktop with no helper: no command can be formed.
+        QTest::newRow("not formed") << FlushRights{} << CommandResult{.started = true} << false;
     }
 
-    void failing_commands_keep_the_sweep_going()
+    void flush_outcome()
     {
+        QFETCH(FlushRights, rights);
         QFETCH(CommandResult, flush);
+        QFETCH(bool, cleared);
         FakeSystem fake;
+        fake.rights = rights;
         fake.answer = [flush](const QStringList &argv) {
-            return argv.first() == "sudo" ? flush : CommandResult{.started = true, .failed = true};
+            return argv.first() == "ping" ? CommandResult{.started = true, .failed = true} : flush;
         };
-        QVERIFY(!ping_subnet(slash30, fake.system(bsd_commands())));
-        QCOMPARE(fake.log->events, (QStringList{"run: sudo arp -d -i en0 -a", "pause: 2000",
-                                                "run: ping -c 1 -W 1 10.20.30.41", "run: ping -c 1 -W 1 10.20.30.42",
-                                                "pause: 3000"}));
+        const CommandSet commands = linux_commands(QString());
+        const Sweep sweep = ping_subnet(slash30, fake.system(commands));
+        QCOMPARE(sweep.cache_cleared, cleared);
+        QVERIFY(!sweep.error);
+        QCOMPARE(fake.log->events.mid(fake.log->events.indexOf("pause: 2000")),
+                 (QStringList{"pause: 2000", "run: " + commands.ping("10.20.30.41").join(u' '),
+                              "run: " + commands.ping("10.20.30.42").join(u' '), "pause: 3000"}));
     }
 
     void missing_ping_stops_the_sweep()
@@ -210,7 +230,7 @@ private slots:
             return argv.first() == "ping" ? not_started() : CommandResult{.started = true};
         };
         const std::optional<QString> error =
-            ping_subnet({"en0", "192.168.1.37", "255.255.255.0"}, fake.system(bsd_commands()));
+            ping_subnet({"en0", "192.168.1.37", "255.255.255.0"}, fake.system(bsd_commands())).error;
         QCOMPARE(error.value_or("(none)"), QString("The command \"ping\" could not be started: execvp: No such file or directory"));
         QCOMPARE(fake.log->events, (QStringList{"run: sudo arp -d -i en0 -a", "pause: 2000",
                                                 "run: ping -c 1 -W 1 192.168.1.1"}));
@@ -220,7 +240,7 @@ private slots:
     {
         FakeSystem fake;
         const std::optional<QString> error =
-            ping_subnet({"en0", "192.168.1.37", "255.0.255.0"}, fake.system(bsd_commands()));
+            ping_subnet({"en0", "192.168.1.37", "255.0.255.0"}, fake.system(bsd_commands())).error;
         QCOMPARE(error.value_or("(none)"), QString("The address 192.168.1.37 with subnet mask \"255.0.255.0\" does not form an "
                                 "IPv4 network."));
         QVERIFY(fake.log->events.isEmpty());

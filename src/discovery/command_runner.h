@@ -4,6 +4,8 @@
 #include <QStringList>
 
 #include <functional>
+#include <memory>
+#include <mutex>
 
 enum class Output { Discard, Capture };
 
@@ -25,6 +27,22 @@ struct CommandResult {
 CommandResult run_command(const QStringList &argv, Output output);
 
 using CommandRunner = std::function<CommandResult(const QStringList &argv, Output output)>;
+
+// Lets one thread end the command that another runs through a stoppable
+// runner: Quit during a scan must leave no administrator dialog of the
+// flush behind, and start nothing after it.
+struct CommandStop {
+    std::mutex mutex;
+    bool stopped = false;
+    // The process of the command under way, or 0.
+    qint64 running = 0;
+};
+
+// run_command, except that no command starts once stop_commands was called.
+CommandRunner stoppable_runner(const std::shared_ptr<CommandStop> &stop);
+
+// Sends SIGTERM to the command under way, if any, and refuses every later one.
+void stop_commands(CommandStop &stop);
 
 // Bytes a command wrote, as text in the locale's encoding: a carriage return
 // before a line feed is dropped, any other becomes a line feed.

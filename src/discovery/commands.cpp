@@ -2,13 +2,16 @@
 
 #include "interface_name.h"
 
+#include <QStandardPaths>
+
 #include <unistd.h>
 
 FlushRights flush_rights_of(const ProcessState &process)
 {
     return {.running_as_root = process.effective_uid_is_root,
             .at_foreground_terminal = process.standard_input_is_terminal &&
-                                      process.terminal_foreground_group == process.process_group};
+                                      process.terminal_foreground_group == process.process_group,
+            .sudo_missing = !process.sudo_on_search_path};
 }
 
 FlushRights current_flush_rights()
@@ -18,7 +21,9 @@ FlushRights current_flush_rights()
     return flush_rights_of({.effective_uid_is_root = ::geteuid() == 0,
                             .standard_input_is_terminal = is_terminal,
                             .terminal_foreground_group = is_terminal ? ::tcgetpgrp(STDIN_FILENO) : -1,
-                            .process_group = ::getpgrp()});
+                            .process_group = ::getpgrp(),
+                            // Where the runner would look for it.
+                            .sudo_on_search_path = !QStandardPaths::findExecutable(QStringLiteral("sudo")).isEmpty()});
 }
 
 bool is_plain_interface_name(const QString &name)

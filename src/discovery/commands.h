@@ -25,6 +25,9 @@ struct FlushRights {
     bool running_as_root = false;
     // A terminal on which sudo can ask for the password and be answered.
     bool at_foreground_terminal = false;
+    // sudo is only recommended on Linux; where it is missing, the flush from
+    // a terminal goes through the desktop's administrator dialog instead.
+    bool sudo_missing = false;
 };
 
 // The facts about the running process that the rights are read from.
@@ -35,6 +38,7 @@ struct ProcessState {
     // that terminal is not the process's controlling terminal.
     pid_t terminal_foreground_group = -1;
     pid_t process_group = 0;
+    bool sudo_on_search_path = true;
 };
 
 // sudo can ask only where standard input is the controlling terminal and
@@ -68,9 +72,10 @@ QList<NeighbourEntry> read_bsd_listing(const QString &output);
 QString bsd_desktop_flush_script();
 
 // Linux: ip -4 neigh flush dev <interface> (the ARP cache, IPv4's alone) as
-// root; from a terminal through sudo; without one through pkexec and the
-// helper clear-arp-cache, which runs that flush for the one interface it is
-// given (no helper: no flush). Then ping -n -c 1 -W 0.001, ip -4 neigh show.
+// root; from a terminal through sudo; without one, or without sudo, through
+// pkexec and the helper clear-arp-cache, which runs that flush for the one
+// interface it is given (no helper: no flush). Then ping -n -c 1 -W 0.001,
+// ip -4 neigh show.
 CommandSet linux_commands(const QString &clear_arp_cache);
 QList<NeighbourEntry> read_linux_listing(const QString &output);
 

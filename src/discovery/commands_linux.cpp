@@ -31,11 +31,15 @@ CommandSet linux_commands(const QString &clear_arp_cache)
                                     QStringLiteral("flush"), QStringLiteral("dev"), interface};
             if (rights.running_as_root)
                 return flush;
-            if (rights.at_foreground_terminal)
+            if (rights.at_foreground_terminal && !rights.sudo_missing)
                 return QStringList{QStringLiteral("sudo")} + flush;
             if (clear_arp_cache.isEmpty() || !is_plain_interface_name(interface))
                 return std::nullopt;
-            return QStringList{QStringLiteral("pkexec"), clear_arp_cache, interface};
+            // With no graphical agent, pkexec would ask on the terminal, which
+            // stops a program started with "&" and waits where nobody looks:
+            // it refuses at once instead.
+            return QStringList{QStringLiteral("pkexec"), QStringLiteral("--disable-internal-agent"),
+                               clear_arp_cache, interface};
         },
         // iputils ping's -W counts seconds; 0.001 is the BSD -W 1.
         .ping = [](const QString &address) {

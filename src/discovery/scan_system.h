@@ -15,8 +15,11 @@ struct ScanSystem {
     CommandRunner run;
     Pause pause;
     std::function<FlushRights()> flush_rights;
+    // Ends the command under way and lets no other start, for Quit during a
+    // scan; empty where run has nothing to end.
+    std::function<void()> end_commands;
 };
 
-// The build's command set, run for real, with real pauses and the rights the
-// program has when the sweep starts.
+// The build's command set, run for real and stoppable, with real pauses and
+// the rights the program has when the sweep starts.
 ScanSystem this_system();

@@ -2,18 +2,24 @@
 
 #include "scan_network.h"
 
-std::optional<QString> ping_subnet(const InterfaceEntry &interface, const ScanSystem &system)
+bool clear_arp_cache(const QString &interface, const ScanSystem &system)
+{
+    const std::optional<QStringList> flush = system.commands.flush(interface, system.flush_rights());
+    if (!flush)
+        return false;
+    const CommandResult result = system.run(*flush, Output::Discard);
+    return result.started && !result.failed;
+}
+
+Sweep ping_subnet(const InterfaceEntry &interface, const ScanSystem &system)
 {
     const std::optional<ScanNetwork> network = form_scan_network(interface.ip, interface.netmask);
     if (!network) {
-        return QStringLiteral("The address %1 with subnet mask \"%2\" does not form an IPv4 network.")
-            .arg(interface.ip, interface.netmask);
+        return {.error = QStringLiteral("The address %1 with subnet mask \"%2\" does not form an IPv4 network.")
+                             .arg(interface.ip, interface.netmask)};
     }
 
-    // A flush that is refused, cannot be started or may not be run for this
-    // name leaves older entries in the table, which the listing shows as well.
-    if (const std::optional<QStringList> flush = system.commands.flush(interface.interface, system.flush_rights()))
-        system.run(*flush, Output::Discard);
+    const bool cache_cleared = clear_arp_cache(interface.interface, system);
     system.pause(PAUSE_AFTER_FLUSH);
 
     const quint64 count = host_count(*network);
@@ -21,11 +27,11 @@ std::optional<QString> ping_subnet(const InterfaceEntry &interface, const ScanSy
         const QStringList ping = system.commands.ping(ipv4_text(host_address(*network, index)));
         const CommandResult result = system.run(ping, Output::Discard);
         if (!result.started) {
-            return QStringLiteral("The command \"%1\" could not be started: %2")
-                .arg(ping.first(), result.start_error);
+            return {cache_cleared,
+                    QStringLiteral("The command \"%1\" could not be started: %2").arg(ping.first(), result.start_error)};
         }
     }
 
     system.pause(PAUSE_AFTER_PINGS);
-    return std::nullopt;
+    return {cache_cleared, std::nullopt};
 }

@@ -13,8 +13,21 @@
 inline constexpr std::chrono::seconds PAUSE_AFTER_FLUSH{2};
 inline constexpr std::chrono::seconds PAUSE_AFTER_PINGS{3};
 
+// Deletes every ARP entry of the interface with the rights the program has.
+// True only when the flush ran and ended with status 0, which it also does
+// with nothing to clear; false when no command could be formed, it could not
+// start, or it was refused or failed: the table then still holds its older
+// entries.
+bool clear_arp_cache(const QString &interface, const ScanSystem &system);
+
+struct Sweep {
+    bool cache_cleared = false;
+    // Why the sweep stopped short; it then pinged not every host.
+    std::optional<QString> error;
+};
+
 // Flushes the interface's ARP entries, then pings every host address of its
-// scan network once, in ascending order, one after another. A refused flush
+// scan network once, in ascending order, one after another. A failed flush
 // and unanswered pings do not stop it; an entry whose network cannot be
-// formed, or a ping that cannot be started, does: the text says why.
-std::optional<QString> ping_subnet(const InterfaceEntry &interface, const ScanSystem &system);
+// formed, or a ping that cannot be started, does.
+Sweep ping_subnet(const InterfaceEntry &interface, const ScanSystem &system);

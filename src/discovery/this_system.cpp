@@ -41,9 +41,10 @@ CommandSet platform_commands()
 
 ScanSystem this_system()
 {
-    return {platform_commands(), run_command,
+    const auto stop = std::make_shared<CommandStop>();
+    return {platform_commands(), stoppable_runner(stop),
             [](std::chrono::milliseconds duration) { std::this_thread::sleep_for(duration); },
-            current_flush_rights};
+            current_flush_rights, [stop] { stop_commands(*stop); }};
 }
 
 LocalNetworkCheck platform_local_network_check()

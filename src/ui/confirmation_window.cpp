@@ -1,5 +1,6 @@
 #include "confirmation_window.h"
 
+#include "event_loops.h"
 #include "local_network_access.h"
 #include "progress_window.h"
 #include "window_tools.h"
@@ -88,6 +89,10 @@ int display_subnet_info(const InterfaceEntry &interface, QWidget *root, const Di
     dialog->setWindowModality(Qt::ApplicationModal);
     dialog->show();
     const int status = run_event_loop(loop);
+    // Quit during the scan: the flush's administrator dialog goes with its
+    // command, and nothing more starts.
+    if (quit_requested() && discovery.scan.end_commands)
+        discovery.scan.end_commands();
     close_every_window(root);
     return status;
 }

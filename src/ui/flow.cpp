@@ -1,6 +1,7 @@
 #include "flow.h"
 
 #include "confirmation_window.h"
+#include "event_loops.h"
 #include "selection_window.h"
 #include "window_tools.h"
 

@@ -1,5 +1,6 @@
 #include "local_network_access.h"
 
+#include "event_loops.h"
 #include "window_tools.h"
 
 bool local_network_allowed(const InterfaceEntry &interface, QWidget *root, const LocalNetworkCheck &check)

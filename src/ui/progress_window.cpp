@@ -1,5 +1,6 @@
 #include "progress_window.h"
 
+#include "event_loops.h"
 #include "report.h"
 #include "scan_thread.h"
 #include "window_tools.h"
@@ -39,8 +40,11 @@ void run_scan_with_progress(const InterfaceEntry &interface, QWidget *root, cons
     center_window(progress_win);
     progress_win->show();
     QCoreApplication::processEvents();
+    // A Quit that came while the window was drawn starts no scan.
+    if (quit_requested())
+        return;
 
-    start_scan_thread(interface, scan, &loop, [root, progress_win, &loop](const GatewaySearch &outcome) {
+    start_scan_thread(interface, scan, &loop, [root, progress_win, &loop](const ScanOutcome &outcome) {
         delete progress_win;
         if (outcome.error) {
             show_message_box(root, QMessageBox::Critical, QStringLiteral("Scan Failed"),
@@ -48,7 +52,7 @@ void run_scan_with_progress(const InterfaceEntry &interface, QWidget *root, cons
             loop.exit(EXIT_FAILURE);
             return;
         }
-        display_orvane_results(outcome.gateways, root);
+        display_orvane_results(outcome, root);
         loop.exit(EXIT_SUCCESS);
     });
 }

@@ -2,16 +2,19 @@
 
 #include "discovery/sweep.h"
 
+#include <QDeadlineTimer>
 #include <QMetaObject>
+#include <QPointer>
 #include <QThread>
 
-#include <atomic>
 #include <memory>
 #include <mutex>
 
 namespace {
 
-std::atomic<int> running_scans = 0;
+// Used on the UI thread only, which the thread object belongs to and which
+// deletes it once the thread has finished.
+QPointer<QThread> scan_thread;
 
 // Where the outcome goes: context, until it is destroyed on the UI thread.
 struct HandOver {
@@ -19,10 +22,19 @@ struct HandOver {
     QObject *context = nullptr;
 };
 
+ScanOutcome perform_scan(const InterfaceEntry &interface, const ScanSystem &scan)
+{
+    const Sweep sweep = ping_subnet(interface, scan);
+    if (sweep.error)
+        return {.error = sweep.error, .cache_cleared = sweep.cache_cleared};
+    const GatewaySearch search = find_orvane_gateways(scan);
+    return {.gateways = search.gateways, .error = search.error, .cache_cleared = sweep.cache_cleared};
+}
+
 } // namespace
 
 void start_scan_thread(const InterfaceEntry &interface, const ScanSystem &scan, QObject *context,
-                       std::function<void(const GatewaySearch &)> on_done)
+                       std::function<void(const ScanOutcome &)> on_done)
 {
     const auto hand_over = std::make_shared<HandOver>();
     hand_over->context = context;
@@ -33,13 +45,8 @@ void start_scan_thread(const InterfaceEntry &interface, const ScanSystem &scan, 
         hand_over->context = nullptr;
     });
 
-    ++running_scans;
-    const auto perform_scan = [interface, scan, hand_over, on_done] {
-        GatewaySearch outcome;
-        if (std::optional<QString> error = ping_subnet(interface, scan))
-            outcome.error = std::move(error);
-        else
-            outcome = find_orvane_gateways(scan);
+    scan_thread = QThread::create([interface, scan, hand_over, on_done] {
+        const ScanOutcome outcome = perform_scan(interface, scan);
         // Queued to the UI thread; a queued call to an object deleted before
         // it is delivered is dropped.
         const std::lock_guard lock(hand_over->mutex);
@@ -47,14 +54,15 @@ void start_scan_thread(const InterfaceEntry &interface, const ScanSystem &scan, 
             QMetaObject::invokeMethod(hand_over->context, [on_done, outcome] { on_done(outcome); },
                                       Qt::QueuedConnection);
         }
-        --running_scans;
-    };
-    QThread *thread = QThread::create(perform_scan);
-    QObject::connect(thread, &QThread::finished, thread, &QObject::deleteLater);
-    thread->start();
+    });
+    QObject::connect(scan_thread, &QThread::finished, scan_thread, &QObject::deleteLater);
+    scan_thread->start();
 }
 
-bool scan_still_running()
+bool scan_thread_finished()
 {
-    return running_scans > 0;
+    // wait() answers true only once the thread is no longer running, which
+    // Qt marks at the very end of its teardown; isFinished() is true already
+    // while it is under way.
+    return !scan_thread || scan_thread->wait(QDeadlineTimer(0));
 }

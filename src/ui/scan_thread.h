@@ -1,8 +1,8 @@
 #pragma once
 
-#include "discovery/gateways.h"
 #include "discovery/interfaces.h"
 #include "discovery/scan_system.h"
+#include "report.h"
 
 #include <functional>
 
@@ -13,7 +13,9 @@ class QObject;
 // still lives; once it is gone the outcome is dropped. The thread never
 // keeps the program alive.
 void start_scan_thread(const InterfaceEntry &interface, const ScanSystem &scan, QObject *context,
-                       std::function<void(const GatewaySearch &)> on_done);
+                       std::function<void(const ScanOutcome &)> on_done);
 
-// Whether a scan thread still runs: one abandoned after Quit.
-bool scan_still_running();
+// Whether the last scan thread started has finished, Qt's own teardown of it
+// included (true where none was started). One abandoned after Quit may not
+// have.
+bool scan_thread_finished();

@@ -1,5 +1,6 @@
 #include "selection_window.h"
 
+#include "event_loops.h"
 #include "window_tools.h"
 
 #include <QComboBox>

@@ -1,5 +1,7 @@
 #include "window_tools.h"
 
+#include "event_loops.h"
+
 #include <QCoreApplication>
 #include <QEvent>
 #include <QEventLoop>
@@ -25,28 +27,6 @@ public:
 
 private:
     std::function<void()> handler_;
-};
-
-bool quit_was_requested = false;
-// The loops that run_event_loop runs, innermost last.
-QList<QEventLoop *> running_loops;
-
-// Takes the Quit event before the application does: it would close every
-// window, so that the selection window's close control reads as no choice,
-// and end every loop for good, so that each later window flashes past.
-class QuitWatch : public QObject {
-public:
-    using QObject::QObject;
-
-    bool eventFilter(QObject *object, QEvent *event) override
-    {
-        if (object != QCoreApplication::instance() || event->type() != QEvent::Quit)
-            return false;
-        quit_was_requested = true;
-        for (QEventLoop *loop : std::as_const(running_loops))
-            loop->exit(EXIT_SUCCESS);
-        return true;
-    }
 };
 
 } // namespace
@@ -109,7 +89,7 @@ QFont label_font()
 
 void show_message_box(QWidget *root, QMessageBox::Icon icon, const QString &title, const QString &text)
 {
-    if (quit_was_requested)
+    if (quit_requested())
         return;
     QMessageBox box(icon, title, text, QMessageBox::Ok, root);
     box.setTextInteractionFlags(Qt::TextSelectableByMouse | Qt::TextSelectableByKeyboard);
@@ -127,25 +107,4 @@ void show_message_box(QWidget *root, QMessageBox::Icon icon, const QString &titl
 void close_every_window(QWidget *root)
 {
     qDeleteAll(root->findChildren<QWidget *>(Qt::FindDirectChildrenOnly));
-}
-
-void watch_for_quit(QWidget *root)
-{
-    quit_was_requested = false;
-    QCoreApplication::instance()->installEventFilter(new QuitWatch(root));
-}
-
-bool quit_requested()
-{
-    return quit_was_requested;
-}
-
-int run_event_loop(QEventLoop &loop)
-{
-    if (quit_was_requested)
-        return EXIT_SUCCESS;
-    running_loops.append(&loop);
-    const int status = loop.exec();
-    running_loops.removeOne(&loop);
-    return status;
 }

@@ -54,14 +54,3 @@ void show_message_box(QWidget *root, QMessageBox::Icon icon, const QString &titl
 
 // Removes every window that root still owns.
 void close_every_window(QWidget *root);
-
-// Quit (the application menu's and Cmd+Q, the Dock's, the one macOS sends
-// at log-out) ends the program as Cancel does. From this call on, while
-// root lives, a Quit event ends every event loop that run_event_loop runs,
-// and no message box opens after it.
-void watch_for_quit(QWidget *root);
-bool quit_requested();
-
-// Runs the loop unless Quit came already; returns the status it ended with.
-int run_event_loop(QEventLoop &loop);
-
