@@ -10,6 +10,10 @@ greet() {
         press Return
 }
 
+# What the report adds when the flush did not succeed (its first words: OCR
+# reads what a long line wraps to on the next).
+not_cleared="The ARP cache could not be cleared"
+
 # The lines of the report that name a gateway.
 gateway_lines() {
     grep -o 'IP: .*' "$artifacts/$1.txt" | sed 's/[[:space:]]*$//'
@@ -36,7 +40,7 @@ case_gateways_found() {
         says progress "Scanning network for Orvane Gateways." "This could take several minutes." "Please wait..." ||
         return 1
     look report "Orvane Gateways Found" &&
-        says report "The following Orvane Gateways were detected:" || return 1
+        says report "The following Orvane Gateways were detected:" && never_says report "$not_cleared" || return 1
     local expected=$'IP: 192.168.77.40 - MAC: 0:8:0:4a:1c:2f\nIP: 192.168.77.41 - MAC: 0:8:0:4b:b:5'
     [ "$(gateway_lines report)" = "$expected" ] ||
         { echo "report lines:"; gateway_lines report; return 1; }
@@ -304,25 +308,27 @@ case_desktop_flush() {
     polkit_agent_grants "$helper"
     program_terminal=none
     start_program "$program" PATH="$standins:$PATH" COMMAND_LOG="$command_log"
-    walk_to_report && reports "IP: 192.168.77.40 - MAC: 0:8:0:4a:1c:2f" || return 1
+    walk_to_report && reports "IP: 192.168.77.40 - MAC: 0:8:0:4a:1c:2f" && never_says report "$not_cleared" || return 1
     press Return
     ends_with 0 || return 1
-    [ "$(cut -d' ' -f2- "$command_log")" = "pkexec $helper en0" ] ||
+    [ "$(cut -d' ' -f2- "$command_log")" = "pkexec --disable-internal-agent $helper en0" ] ||
         { echo "privileged commands:"; cat "$command_log"; return 1; }
 }
 
 # The same, with the dialog dismissed: the sweep goes on, and the report,
-# with the old entry still in the table, follows.
+# with the old entry still in the table, follows and says so.
 case_desktop_flush_refused() {
     desktop_flush_lab || return 1
     write_standin pkexec 'echo "Error executing command as another user: Not authorized" >&2; exit 126'
     program_terminal=none
     start_program "$program" PATH="$standins:$PATH" COMMAND_LOG="$command_log"
     walk_to_report &&
-        reports "IP: 192.168.77.40 - MAC: 0:8:0:4a:1c:2f" "IP: 192.168.77.99 - MAC: 0:8:0:4a:99:99" || return 1
+        reports "IP: 192.168.77.40 - MAC: 0:8:0:4a:1c:2f" "IP: 192.168.77.99 - MAC: 0:8:0:4a:99:99" &&
+        says report "$not_cleared" || return 1
     press Return
     ends_with 0 || return 1
-    grep -q "pkexec .*/clear-arp-cache en0$" "$command_log" || { echo "no pkexec:"; cat "$command_log"; return 1; }
+    grep -q "pkexec --disable-internal-agent .*/clear-arp-cache en0$" "$command_log" ||
+        { echo "no pkexec:"; cat "$command_log"; return 1; }
 }
 
 # The same user started from a terminal: the flush goes through sudo, which
@@ -333,7 +339,7 @@ case_terminal_flush() {
     write_standin sudo 'exit 1'
     program_terminal=pty
     start_program "$program" PATH="$standins:$PATH" COMMAND_LOG="$command_log"
-    walk_to_report || return 1
+    walk_to_report && says report "$not_cleared" || return 1
     press Return
     ends_with 0 || return 1
     [ "$(cut -d' ' -f2- "$command_log")" = "sudo ip -4 neigh flush dev en0" ] ||
@@ -375,15 +381,41 @@ case_background_start() {
     helper=$(readlink -f "$stage/clear-arp-cache")
     polkit_agent_grants "$helper"
     write_standin sudo 'exit 1'
-    mkfifo "$stage/typed"
+    start_in_background_of_shell || return 1
+    walk_to_report && reports "IP: 192.168.77.40 - MAC: 0:8:0:4a:1c:2f" || return 1
+    background_program_ends || return 1
+    [ "$(cut -d' ' -f2- "$command_log")" = "pkexec --disable-internal-agent $helper en0" ] ||
+        { echo "privileged commands:"; cat "$command_log"; return 1; }
+}
+
+# The same start with the real pkexec and polkitd where no graphical agent
+# runs (a bare window manager, ssh -X): pkexec must not ask on the
+# terminal, where the background job would stop at its prompt. The flush
+# is refused at once, and the report, with the old entry, says so.
+case_background_no_agent() {
+    desktop_flush_lab && polkit_start || return 1
+    start_in_background_of_shell || return 1
+    walk_to_report &&
+        reports "IP: 192.168.77.40 - MAC: 0:8:0:4a:1c:2f" "IP: 192.168.77.99 - MAC: 0:8:0:4a:99:99" &&
+        says report "$not_cleared" || return 1
+    background_program_ends
+}
+
+# start_in_background_of_shell: an interactive bash in a terminal, as
+# $program_user, that starts the program with "&" and reports its status.
+start_in_background_of_shell() {
+    mkfifo "$stage/typed" || return 1
     lab_in_program env SHELL=/bin/bash script --quiet --return --command \
         "$(as_user) PS1='$ ' bash --norc --noprofile -i" /dev/null <"$stage/typed" >"$artifacts/shell.out" 2>&1 &
     program_pid=$!
-    local typed
     exec {typed}>"$stage/typed"
     printf '%s\n' "DISPLAY=$DISPLAY XDG_RUNTIME_DIR=$runtime_dir PATH=$standins:\$PATH COMMAND_LOG=$command_log $program &" \
         'wait $!; echo "program status: $?"' >&$typed
-    walk_to_report && reports "IP: 192.168.77.40 - MAC: 0:8:0:4a:1c:2f" || return 1
+}
+
+# background_program_ends: at the report nothing is stopped; after OK the
+# shell reports status 0 and nothing is stopped; then the shell ends.
+background_program_ends() {
     nothing_stopped || return 1
     press Return
     local tries=0
@@ -396,8 +428,6 @@ case_background_start() {
     nothing_stopped || return 1
     echo exit >&$typed
     exec {typed}>&-
-    [ "$(cut -d' ' -f2- "$command_log")" = "pkexec $helper en0" ] ||
-        { echo "privileged commands:"; cat "$command_log"; return 1; }
 }
 
 # nothing_stopped: no process that the case started is stopped.
@@ -435,7 +465,8 @@ reports() {
 
 # polkit_agent_grants HELPER: a stand-in pkexec that hands its command to this
 # test, which runs it as root in the program's namespace if it is HELPER with
-# one argument, and answers with its status (126, refused, otherwise).
+# one argument behind pkexec's --disable-internal-agent, and answers with its
+# status (126, refused, otherwise).
 polkit_agent_grants() {
     local helper=$1
     mkfifo -m 666 "$standins/request" "$standins/reply"
@@ -443,8 +474,9 @@ polkit_agent_grants() {
     (
         mapfile -t request <"$standins/request"
         status=126
-        if [ ${#request[@]} -eq 2 ] && [ "${request[0]}" = "$helper" ]; then
-            lab_in_program "${request[@]}"
+        if [ ${#request[@]} -eq 3 ] && [ "${request[0]}" = --disable-internal-agent ] &&
+            [ "${request[1]}" = "$helper" ]; then
+            lab_in_program "${request[@]:1}"
             status=$?
         fi
         echo "$status" >"$standins/reply"
@@ -529,24 +561,27 @@ case_installed_package() {
     ends_with 0
 }
 
+# polkit_start: a system bus and polkitd on it, where none runs.
+polkit_start() {
+    [ -S /run/dbus/system_bus_socket ] && return 0
+    mkdir -p /run/dbus
+    system_bus_pid=$(dbus-daemon --system --fork --print-pid) || return 1
+    /usr/lib/polkit-1/polkitd --no-debug >"$artifacts/polkitd.log" 2>&1 &
+    polkitd_pid=$!
+    local tries=0
+    until dbus-send --system --print-reply --dest=org.freedesktop.DBus /org/freedesktop/DBus \
+        org.freedesktop.DBus.NameHasOwner string:org.freedesktop.PolicyKit1 2>/dev/null | grep -q 'boolean true'; do
+        tries=$((tries + 1))
+        [ $tries -lt 100 ] || { echo "polkitd did not start:"; cat "$artifacts/polkitd.log"; return 1; }
+        sleep 0.1
+    done
+}
+
 # polkit_allows_user: the system's polkit lets this case's user run the
 # helper's action without authenticating, as the administrator dialog does
-# once answered; any other command line still needs an administrator. Where
-# no system bus runs, the case starts one, and polkitd on it, itself.
+# once answered; any other command line still needs an administrator.
 polkit_allows_user() {
-    if [ ! -S /run/dbus/system_bus_socket ]; then
-        mkdir -p /run/dbus
-        system_bus_pid=$(dbus-daemon --system --fork --print-pid) || return 1
-        /usr/lib/polkit-1/polkitd --no-debug >"$artifacts/polkitd.log" 2>&1 &
-        polkitd_pid=$!
-        local tries=0
-        until dbus-send --system --print-reply --dest=org.freedesktop.DBus /org/freedesktop/DBus \
-            org.freedesktop.DBus.NameHasOwner string:org.freedesktop.PolicyKit1 2>/dev/null | grep -q 'boolean true'; do
-            tries=$((tries + 1))
-            [ $tries -lt 100 ] || { echo "polkitd did not start:"; cat "$artifacts/polkitd.log"; return 1; }
-            sleep 0.1
-        done
-    fi
+    polkit_start || return 1
     polkit_rule=/etc/polkit-1/rules.d/49-$program_user.rules
     cat >"$polkit_rule" <<RULE
 polkit.addRule(function(action, subject) {
@@ -554,6 +589,18 @@ polkit.addRule(function(action, subject) {
         return polkit.Result.YES;
 });
 RULE
-    # A polkit that is already running reads its rules anew when they change.
-    sleep 1
+    # A polkit that is already running reads its rules anew when they change;
+    # it has once it grants the action to a process of the user.
+    $(as_user) sleep 60 &
+    local subject=$! tries=0 granted=false
+    while [ $tries -lt 100 ]; do
+        pkcheck --action-id org.orvane.gateway-finder.clear-arp-cache --process "$subject" >/dev/null 2>&1 &&
+            { granted=true; break; }
+        tries=$((tries + 1))
+        sleep 0.1
+    done
+    kill "$subject"
+    wait "$subject" 2>/dev/null
+    $granted || echo "polkit did not take the rule"
+    $granted
 }

@@ -21,8 +21,9 @@ declare -A case_uses=(
     [bsd_desktop]="tcpdump"
     [terminal_flush]="script"
     [background_start]="script bash mkfifo"
+    [background_no_agent]="script bash mkfifo pkexec dbus-daemon dbus-send pkcheck"
     [desktop_flush]="mkfifo"
-    [installed_package]="cpack dpkg-deb dpkg-query apt-get lintian appstreamcli desktop-file-validate xprop dbus-daemon dbus-send"
+    [installed_package]="cpack dpkg-deb dpkg-query apt-get lintian appstreamcli desktop-file-validate xprop dbus-daemon dbus-send pkcheck"
 )
 source "$here/../needs.sh"
 needs "end-to-end case $case_name" root "${all_cases_use[@]}" ${case_uses[$case_name]:-}
@@ -57,9 +58,22 @@ process_tree() {
     done
 }
 
-# end_tree PID: ends PID and every process below it, the deepest first.
+# end_tree PID: ends PID and every process below it. Each is stopped before
+# its children are listed, from the top down, until a listing finds none
+# new: a stopped process starts no other, so none started meanwhile escapes.
+# Then all are killed.
 end_tree() {
-    kill -KILL $(process_tree "$1" | tac) 2>/dev/null
+    local stopped=() found pid
+    while :; do
+        found=()
+        for pid in $(process_tree "$1"); do
+            [[ " ${stopped[*]} " == *" $pid "* ]] || found+=("$pid")
+        done
+        [ ${#found[@]} -eq 0 ] && break
+        kill -STOP "${found[@]}" 2>/dev/null
+        stopped+=("${found[@]}")
+    done
+    kill -KILL "${stopped[@]}" 2>/dev/null
 }
 
 cleanup() {
