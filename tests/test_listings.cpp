@@ -40,6 +40,10 @@ private slots:
         QTest::newRow("fourth octet below range") << "0:8:0:3f:10:10" << false;
         QTest::newRow("fourth octet one digit") << "0:8:0:4:1c:2f" << false;
         QTest::newRow("zero padded") << "00:08:00:4a:1c:2f" << false;
+        // One step off the prefix in each of its three octets.
+        QTest::newRow("third octet 01") << "0:8:1:4a:1c:2f" << false;
+        QTest::newRow("second octet 09") << "0:9:0:4a:1c:2f" << false;
+        QTest::newRow("first octet 01") << "1:8:0:4a:1c:2f" << false;
         QTest::newRow("text after the address") << "0:8:0:4a:1c:2f0" << true;
         QTest::newRow("seventh octet") << "0:8:0:4a:1c:2f:99" << true;
         QTest::newRow("text before the address") << "x0:8:0:4a:1c:2f" << false;

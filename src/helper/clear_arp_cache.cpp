@@ -14,17 +14,23 @@
 
 namespace {
 
-// Compared with the names of the machine's interfaces as they are listed:
-// asking the kernel for a name instead would read "en0:x" as en0, and could
-// have it try to load a module of that name.
-bool names_an_interface(const char *name)
+enum class Lookup { Found, NotFound, Failed };
+
+// Looked up among the machine's interfaces as they are listed, so that a
+// name that is not one of them never reaches ip, and the kernel is never
+// asked to load a module for it, as a look-up by name could have it do.
+Lookup find_interface(const char *name)
 {
     struct if_nameindex *const interfaces = if_nameindex();
     if (!interfaces)
-        return false;
-    bool found = false;
-    for (const struct if_nameindex *interface = interfaces; interface->if_index != 0 && !found; ++interface)
-        found = std::strcmp(interface->if_name, name) == 0;
+        return Lookup::Failed;
+    Lookup found = Lookup::NotFound;
+    for (const struct if_nameindex *interface = interfaces; interface->if_index != 0; ++interface) {
+        if (std::strcmp(interface->if_name, name) == 0) {
+            found = Lookup::Found;
+            break;
+        }
+    }
     if_freenameindex(interfaces);
     return found;
 }
@@ -40,7 +46,12 @@ int main(int argc, char *argv[])
     const char *interface = argv[1];
     // Only the plain name of an interface that exists is passed on; the name
     // is not echoed, since it may be anything at all.
-    if (!is_plain_interface_name(interface) || !names_an_interface(interface)) {
+    const Lookup lookup = is_plain_interface_name(interface) ? find_interface(interface) : Lookup::NotFound;
+    if (lookup == Lookup::Failed) {
+        std::fprintf(stderr, "clear-arp-cache: cannot list the network interfaces: %s\n", std::strerror(errno));
+        return 1;
+    }
+    if (lookup == Lookup::NotFound) {
         std::fprintf(stderr, "clear-arp-cache: refused: the argument names no network interface of this machine\n");
         return 1;
     }
