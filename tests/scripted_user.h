@@ -7,6 +7,7 @@
 #include <QLabel>
 #include <QList>
 #include <QMessageBox>
+#include <QPlainTextEdit>
 #include <QPointer>
 #include <QPushButton>
 #include <QTimer>
@@ -39,9 +40,14 @@ public:
     };
 
     // What the user saw, in order: "show: Title", "hide: Title", "label: ...",
-    // "options: a | b (shown: 0)", "box: Information | Title | text".
+    // "options: a | b (shown: 0)", "box: Information | Title | text", with
+    // " | area: ..." for a text area in the box and " | then: ..." for the
+    // text below it.
     QStringList log;
     QList<Window> windows;
+    // Where each box stood, frame included, and whether its OK button
+    // showed, when OK was pressed.
+    QList<std::pair<QRect, bool>> boxes_at_ok;
     std::function<void()> on_release;
 
     static constexpr qint64 STEP_DEADLINE_MS = 10'000;
@@ -79,7 +85,12 @@ private:
             const QString kind = box->icon() == QMessageBox::Critical      ? QStringLiteral("Critical")
                                  : box->icon() == QMessageBox::Information ? QStringLiteral("Information")
                                                                            : QStringLiteral("Other");
-            log << QStringLiteral("box: %1 | %2 | %3").arg(kind, box->windowTitle(), box->text());
+            QString shown = QStringLiteral("box: %1 | %2 | %3").arg(kind, box->windowTitle(), box->text());
+            if (const QPlainTextEdit *area = box->findChild<QPlainTextEdit *>())
+                shown += QStringLiteral(" | area: ") + area->toPlainText();
+            if (!box->informativeText().isEmpty())
+                shown += QStringLiteral(" | then: ") + box->informativeText();
+            log << shown;
             return;
         }
         log << QStringLiteral("show: ") + window->windowTitle();
@@ -153,10 +164,12 @@ private:
         QTimer::singleShot(0, button, &QAbstractButton::click);
     }
 
-    static void perform(QWidget *window, const QString &action)
+    void perform(QWidget *window, const QString &action)
     {
         if (action == QStringLiteral("ok")) {
-            click_later(qobject_cast<QMessageBox *>(window)->button(QMessageBox::Ok));
+            QAbstractButton *ok = qobject_cast<QMessageBox *>(window)->button(QMessageBox::Ok);
+            boxes_at_ok.append({window->frameGeometry(), ok->isVisible()});
+            click_later(ok);
         } else if (action.startsWith(QStringLiteral("press "))) {
             for (QPushButton *button : window->findChildren<QPushButton *>()) {
                 if (button->text() == action.mid(6)) {

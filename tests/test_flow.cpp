@@ -11,7 +11,9 @@
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFileInfo>
+#include <QPlainTextEdit>
 #include <QScreen>
+#include <QScrollBar>
 #include <QSemaphore>
 #include <QTest>
 #include <QThread>
@@ -47,6 +49,7 @@ struct Run {
     QStringList log;
     QStringList steps_left;
     QList<ScriptedUser::Window> windows;
+    QList<std::pair<QRect, bool>> boxes_at_ok;
     int status;
     int windows_left;
 };
@@ -64,7 +67,7 @@ Run run_program(const QList<PlatformInterface> &interfaces, const ScanSystem &sc
     int windows_left = 0;
     for (QWidget *widget : QApplication::topLevelWidgets())
         windows_left += widget->isVisible() ? 1 : 0;
-    return {user.log, user.steps_left(), user.windows, status, windows_left};
+    return {user.log, user.steps_left(), user.windows, user.boxes_at_ok, status, windows_left};
 }
 
 Run run_program(const QList<PlatformInterface> &interfaces, const FakeSystem &fake, const QStringList &steps,
@@ -451,38 +454,49 @@ private slots:
     }
 
     // A flush that did not succeed, in whichever way, is said after the list of
-    // gateways found; the box for none found stays as it is.
-    void report_after_the_flush_data()
+    // gateways found, and a full neighbour table after it, in either box; the
+    // box for none found is as it was otherwise.
+    void report_notes_data()
     {
         QTest::addColumn<FlushRights>("rights");
         QTest::addColumn<CommandResult>("flush");
         QTest::addColumn<QString>("listing");
+        QTest::addColumn<qsizetype>("table_limit");
         QTest::addColumn<QString>("box");
 
         const FlushRights terminal{.at_foreground_terminal = true};
+        const CommandResult succeeded{.started = true};
+        const CommandResult refused{.started = true, .failed = true};
         const QString gateway = "192.168.1.40 dev en0 lladdr 00:08:00:4a:1c:2f REACHABLE\n";
+        const QString two_neighbours = gateway + "192.168.1.41 dev en0 FAILED\n";
         const QString found = "box: Information | Orvane Gateways Found | The following Orvane Gateways were "
                               "detected:\n\nIP: 192.168.1.40 - MAC: 0:8:0:4a:1c:2f";
         const QString out_of_date =
             "\n\nThe ARP cache could not be cleared, so some of these addresses may be out of date.";
         const QString none_found =
             "box: Information | No Orvane Gateways | No Orvane Gateways were detected on the network.";
-        QTest::newRow("flush succeeded") << terminal << CommandResult{.started = true} << gateway << found;
-        QTest::newRow("flush refused") << terminal << CommandResult{.started = true, .failed = true} << gateway
-                                       << found + out_of_date;
-        QTest::newRow("flush not started") << terminal << not_started() << gateway << found + out_of_date;
+        const QString table_full = "\n\nThe system's neighbour table was full, so Orvane Gateways further along "
+                                   "the range may be missing.";
+        const qsizetype far_off = 1024;
+        QTest::newRow("flush succeeded") << terminal << succeeded << gateway << far_off << found;
+        QTest::newRow("flush refused") << terminal << refused << gateway << far_off << found + out_of_date;
+        QTest::newRow("flush not started") << terminal << not_started() << gateway << far_off << found + out_of_date;
         // From the desktop with no helper to hand to pkexec.
-        QTest::newRow("flush not formed") << FlushRights{} << CommandResult{.started = true} << gateway
-                                          << found + out_of_date;
-        QTest::newRow("none found, flush refused")
-            << terminal << CommandResult{.started = true, .failed = true} << "" << none_found;
+        QTest::newRow("flush not formed") << FlushRights{} << succeeded << gateway << far_off << found + out_of_date;
+        QTest::newRow("none found, flush refused") << terminal << refused << "" << far_off << none_found;
+        QTest::newRow("table full") << terminal << succeeded << two_neighbours << qsizetype(2) << found + table_full;
+        QTest::newRow("table full, flush refused")
+            << terminal << refused << two_neighbours << qsizetype(2) << found + out_of_date + table_full;
+        QTest::newRow("table full, none found") << terminal << succeeded << "192.168.1.41 dev en0 FAILED\n"
+                                                << qsizetype(1) << none_found + table_full;
     }
 
-    void report_after_the_flush()
+    void report_notes()
     {
         QFETCH(FlushRights, rights);
         QFETCH(CommandResult, flush);
         QFETCH(QString, listing);
+        QFETCH(qsizetype, table_limit);
         QFETCH(QString, box);
         FakeSystem fake;
         fake.rights = rights;
@@ -491,13 +505,85 @@ private slots:
                 return flush;
             return argv.first() == "ip" ? printed(listing) : CommandResult{.started = true};
         };
+        CommandSet commands = linux_commands(QString());
+        commands.neighbour_table_limit = [table_limit] { return std::optional<qsizetype>(table_limit); };
         const QString title = box.section(" | ", 1, 1);
-        const Run run = run_program({{"en0", {ipv4("192.168.1.37", "255.255.255.252")}}},
-                                    fake.system(linux_commands(QString())),
+        const Run run = run_program({{"en0", {ipv4("192.168.1.37", "255.255.255.252")}}}, fake.system(commands),
                                     {"Orvane Gateway Finder: ok", "Select Network Interface: press Select",
                                      "Network Scan Info: press Proceed", title + ": ok"});
         QCOMPARE(run.log.filter(QRegularExpression("^box: ")).last(), box);
         QCOMPARE(run.status, 0);
+    }
+
+    // On a 1024 by 768 screen: a report that fits is the plain box; a longer
+    // one holds its lines in a text area, and the whole box stays on the
+    // screen, every line in it, its OK button shown.
+    void report_fits_the_screen_data()
+    {
+        QTest::addColumn<int>("gateways");
+        QTest::addColumn<bool>("plain");
+        QTest::newRow("3 gateways") << 3 << true;
+        // About as many as fit: the plain box, and still on the screen.
+        QTest::newRow("45 gateways") << 45 << true;
+        QTest::newRow("120 gateways") << 120 << false;
+        // A /20 full of gateways.
+        QTest::newRow("4,094 gateways") << 4094 << false;
+    }
+
+    void report_fits_the_screen()
+    {
+        QFETCH(int, gateways);
+        QFETCH(bool, plain);
+        QString listing;
+        QStringList lines;
+        for (int host = 1; host <= gateways; ++host) {
+            const QString address = QString("10.1.%1.%2").arg(host / 256).arg(host % 256);
+            listing += QString("? (%1) at 0:8:0:4a:1c:2f on en0 ifscope [ethernet]\n").arg(address);
+            lines << "IP: " + address + " - MAC: 0:8:0:4a:1c:2f";
+        }
+        const Run run = run_program(lan, printing_listing(listing),
+                                    {"Orvane Gateway Finder: ok", "Select Network Interface: press Select",
+                                     "Network Scan Info: press Proceed", "Orvane Gateways Found: ok"});
+        const QString head = "box: Information | Orvane Gateways Found | The following Orvane Gateways were detected:";
+        const QString shown = plain ? head + "\n\n" + lines.join(u'\n') : head + " | area: " + lines.join(u'\n');
+        QCOMPARE(run.log.filter(QRegularExpression("^box: ")).last(), shown);
+        const auto &[frame, ok_shown] = run.boxes_at_ok.last();
+        QVERIFY2(QGuiApplication::primaryScreen()->availableGeometry().contains(frame),
+                 qPrintable(QString("the box at %1,%2 %3x%4").arg(frame.x()).arg(frame.y()).arg(frame.width()).arg(frame.height())));
+        QVERIFY(ok_shown);
+        QCOMPARE(run.status, 0);
+    }
+
+    // The long report's list has the keyboard: it scrolls with it, and Enter
+    // there still presses OK.
+    void long_report_by_keyboard()
+    {
+        QString listing;
+        for (int host = 1; host <= 120; ++host)
+            listing += QString("? (10.1.0.%1) at 0:8:0:4a:1c:2f on en0 ifscope [ethernet]\n").arg(host);
+        bool list_has_focus = false;
+        int scrolled_to = 0;
+        const auto use_keyboard = [&] {
+            for (QWidget *window : QApplication::topLevelWidgets()) {
+                auto *box = qobject_cast<QMessageBox *>(window);
+                auto *area = box && box->isVisible() ? box->findChild<QPlainTextEdit *>() : nullptr;
+                if (!area)
+                    continue;
+                list_has_focus = box->focusWidget() == area;
+                QTest::keyClick(area, Qt::Key_PageDown);
+                scrolled_to = area->verticalScrollBar()->value();
+                QTest::keyClick(area, Qt::Key_Return);
+            }
+        };
+        const Run run = run_program(lan, printing_listing(listing),
+                                    {"Orvane Gateway Finder: ok", "Select Network Interface: press Select",
+                                     "Network Scan Info: press Proceed", "Orvane Gateways Found: release"},
+                                    use_keyboard);
+        QVERIFY(list_has_focus);
+        QVERIFY(scrolled_to > 0);
+        QCOMPARE(run.log.last(), QString("hide: Orvane Gateways Found"));
+        QCOMPARE(run.status, 0);
+        QCOMPARE(run.windows_left, 0);
     }
 
     // Quit while the flush waits for its administrator dialog: the dialog's

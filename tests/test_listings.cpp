@@ -1,6 +1,8 @@
 #include "discovery/gateways.h"
 #include "fake_system.h"
 
+#include <QFile>
+#include <QTemporaryDir>
 #include <QTest>
 
 using Entries = QList<NeighbourEntry>;
@@ -192,6 +194,68 @@ private slots:
         const GatewaySearch search = search_printing(bsd_commands(), listing);
         QCOMPARE(search.error.value_or(QString()), error);
         QCOMPARE(search.gateways, gateways);
+    }
+
+    // Whether the listing shows a table at its limit: every entry counts,
+    // resolved or not, and a small margin is left for other namespaces'.
+    void full_neighbour_table_data()
+    {
+        QTest::addColumn<CommandSet>("commands");
+        QTest::addColumn<int>("entries");
+        QTest::addColumn<bool>("full");
+        CommandSet limit_1024 = linux_commands(QString());
+        limit_1024.neighbour_table_limit = [] { return std::optional<qsizetype>(1024); };
+        QTest::newRow("well below") << limit_1024 << 500 << false;
+        QTest::newRow("just outside the margin") << limit_1024 << 1007 << false;
+        QTest::newRow("at the margin") << limit_1024 << 1008 << true;
+        QTest::newRow("at the limit") << limit_1024 << 1024 << true;
+        QTest::newRow("no limit known (macOS)") << bsd_commands() << 100'000 << false;
+    }
+
+    void full_neighbour_table()
+    {
+        QFETCH(CommandSet, commands);
+        QFETCH(int, entries);
+        QFETCH(bool, full);
+        // Resolved and unresolved entries alike, one gateway among them.
+        QString output = "10.0.0.1 dev en0 lladdr 00:08:00:4a:1c:2f REACHABLE\n";
+        for (int entry = 1; entry < entries; ++entry)
+            output += entry % 2 ? QString("10.0.%1.%2 dev en0 FAILED\n").arg(entry / 250).arg(entry % 250 + 2)
+                                : QString("10.0.%1.%2 dev en0 lladdr 02:00:00:00:00:01 STALE\n")
+                                      .arg(entry / 250)
+                                      .arg(entry % 250 + 2);
+        if (commands.listing.first() == "arp")
+            output = QString(bsd_line("10.0.0.1", "0:8:0:4a:1c:2f")).repeated(entries);
+        const GatewaySearch search = search_printing(commands, printed(output + "\n\n"));
+        QVERIFY(!search.error);
+        QVERIFY(!search.gateways.isEmpty());
+        QCOMPARE(search.neighbour_table_full, full);
+    }
+
+    void linux_neighbour_table_limit_data()
+    {
+        QTest::addColumn<QByteArray>("file");
+        QTest::addColumn<qsizetype>("limit");
+        QTest::newRow("raised") << QByteArray("8192\n") << qsizetype(8192);
+        QTest::newRow("the default") << QByteArray("1024\n") << qsizetype(1024);
+        // As in every network namespace but the first, where the kernel
+        // shows no such file though the limit holds.
+        QTest::newRow("missing: the kernel's default") << QByteArray() << qsizetype(1024);
+        QTest::newRow("no number: the kernel's default") << QByteArray("x\n") << qsizetype(1024);
+    }
+
+    void linux_neighbour_table_limit()
+    {
+        QFETCH(QByteArray, file);
+        QFETCH(qsizetype, limit);
+        QTemporaryDir dir;
+        const QString path = dir.filePath("gc_thresh3");
+        if (!file.isEmpty()) {
+            QFile limit_file(path);
+            QVERIFY(limit_file.open(QIODevice::WriteOnly));
+            limit_file.write(file);
+        }
+        QCOMPARE(::linux_neighbour_table_limit(path), limit);
     }
 };
 

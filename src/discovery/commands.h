@@ -59,6 +59,9 @@ struct CommandSet {
     std::function<QStringList(const QString &address)> ping;
     QStringList listing;
     std::function<QList<NeighbourEntry>(const QString &output)> read_listing;
+    // How many entries the system's neighbour table holds at the most, where
+    // the command set knows it; past that the system resolves no more.
+    std::function<std::optional<qsizetype>()> neighbour_table_limit;
 };
 
 // macOS: arp -d -i <interface> -a as root; sudo arp -d -i <interface> -a
@@ -78,6 +81,16 @@ QString bsd_desktop_flush_script();
 // ip -4 neigh show.
 CommandSet linux_commands(const QString &clear_arp_cache);
 QList<NeighbourEntry> read_linux_listing(const QString &output);
+
+// Where Linux says how large its neighbour table may grow, and what it is
+// when nothing says otherwise. The table is the whole system's, but the
+// file is shown only in the first network namespace.
+inline constexpr char LINUX_NEIGHBOUR_LIMIT_FILE[] = "/proc/sys/net/ipv4/neigh/default/gc_thresh3";
+inline constexpr qsizetype LINUX_DEFAULT_NEIGHBOUR_LIMIT = 1024;
+
+// The limit that file gives, or the kernel's default where it is missing
+// or says no number.
+qsizetype linux_neighbour_table_limit(const QString &limit_file);
 
 // Whether a name may be handed to the desktop's administrator dialog: the
 // rule of interface_name.h, which the root helper applies too.

@@ -33,6 +33,7 @@ CommandSet bsd_commands()
                                     QStringLiteral("-a")};
             if (rights.running_as_root)
                 return flush;
+            // sudo is part of macOS.
             if (rights.at_foreground_terminal)
                 return QStringList{QStringLiteral("sudo")} + flush;
             if (!is_plain_interface_name(interface))
@@ -47,6 +48,8 @@ CommandSet bsd_commands()
         },
         .listing = {QStringLiteral("arp"), QStringLiteral("-a")},
         .read_listing = read_bsd_listing,
+        // macOS sets no fixed number of entries.
+        .neighbour_table_limit = []() -> std::optional<qsizetype> { return std::nullopt; },
     };
 }
 

@@ -1,5 +1,6 @@
 #include "commands.h"
 
+#include <QFile>
 #include <QHostAddress>
 
 #include <algorithm>
@@ -50,7 +51,20 @@ CommandSet linux_commands(const QString &clear_arp_cache)
         .listing = {QStringLiteral("ip"), QStringLiteral("-4"), QStringLiteral("neigh"),
                     QStringLiteral("show")},
         .read_listing = read_linux_listing,
+        .neighbour_table_limit = []() -> std::optional<qsizetype> {
+            return linux_neighbour_table_limit(QString::fromLatin1(LINUX_NEIGHBOUR_LIMIT_FILE));
+        },
     };
+}
+
+qsizetype linux_neighbour_table_limit(const QString &limit_file)
+{
+    QFile file(limit_file);
+    if (!file.open(QIODevice::ReadOnly))
+        return LINUX_DEFAULT_NEIGHBOUR_LIMIT;
+    bool is_number = false;
+    const qsizetype limit = file.readAll().trimmed().toLongLong(&is_number);
+    return is_number && limit > 0 ? limit : LINUX_DEFAULT_NEIGHBOUR_LIMIT;
 }
 
 // "192.168.1.40 dev en0 lladdr 00:08:00:4a:1c:2f REACHABLE"; entries still

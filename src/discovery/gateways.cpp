@@ -20,6 +20,23 @@ QList<GatewayEntry> match_gateways(const QList<NeighbourEntry> &neighbours)
     return orvane_devices;
 }
 
+bool neighbour_table_was_full(qsizetype entries, std::optional<qsizetype> limit)
+{
+    return limit && entries >= *limit - *limit / 64;
+}
+
+namespace {
+
+qsizetype listing_entries(const QString &output)
+{
+    qsizetype entries = 0;
+    for (const QStringView line : QStringView(output).split(u'\n'))
+        entries += line.trimmed().isEmpty() ? 0 : 1;
+    return entries;
+}
+
+} // namespace
+
 GatewaySearch find_orvane_gateways(const ScanSystem &system)
 {
     const QStringList &listing = system.commands.listing;
@@ -35,5 +52,6 @@ GatewaySearch find_orvane_gateways(const ScanSystem &system)
             error += QStringLiteral("\n\n") + reason;
         return {{}, error};
     }
-    return {match_gateways(system.commands.read_listing(result.standard_output)), std::nullopt};
+    return {match_gateways(system.commands.read_listing(result.standard_output)), std::nullopt,
+            neighbour_table_was_full(listing_entries(result.standard_output), system.commands.neighbour_table_limit())};
 }

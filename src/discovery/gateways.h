@@ -23,7 +23,16 @@ struct GatewaySearch {
     // Set when the listing could not be had, so that no empty list is taken
     // for "no gateway found".
     std::optional<QString> error;
+    // The listing was at the system's neighbour table limit: neighbours that
+    // the sweep reached later may never have been resolved.
+    bool neighbour_table_full = false;
 };
+
+// Whether a listing of that many entries (one a non-blank line, resolved or
+// not: each takes a place in the table) shows a full table. The table is
+// the whole system's, so entries of other network namespaces, which the
+// listing does not show, count too: within 1/64 of the limit is full.
+bool neighbour_table_was_full(qsizetype entries, std::optional<qsizetype> limit);
 
 // Reads the ARP listing once and picks out the Orvane gateways.
 GatewaySearch find_orvane_gateways(const ScanSystem &system);

@@ -28,7 +28,10 @@ ScanOutcome perform_scan(const InterfaceEntry &interface, const ScanSystem &scan
     if (sweep.error)
         return {.error = sweep.error, .cache_cleared = sweep.cache_cleared};
     const GatewaySearch search = find_orvane_gateways(scan);
-    return {.gateways = search.gateways, .error = search.error, .cache_cleared = sweep.cache_cleared};
+    return {.gateways = search.gateways,
+            .error = search.error,
+            .cache_cleared = sweep.cache_cleared,
+            .neighbour_table_full = search.neighbour_table_full};
 }
 
 } // namespace

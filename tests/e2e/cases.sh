@@ -437,6 +437,39 @@ nothing_stopped() {
     [ -z "$stopped" ] || { echo "stopped: $stopped"; return 1; }
 }
 
+# More live neighbours than the system's neighbour table holds: a /21 whose
+# 2,045 other addresses one gateway answers for. The table is the whole
+# system's, with the limit of the first namespace, which the program's own
+# cannot read; there the kernel's default, 1,024, stands in, so the case
+# needs the machine to have that limit. The report says the table was full.
+case_full_neighbour_table() {
+    local limit
+    limit=$(cat /proc/sys/net/ipv4/neigh/default/gc_thresh3)
+    [ "$limit" -eq 1024 ] || { echo "this machine's neighbour table holds $limit entries, not 1024: skipped"; exit 77; }
+    lab_create
+    lab_add_program 10.78.0.1/21
+    lab_add_host 00:08:00:4a:1c:2f 10.78.0.2/21
+    # The gateway takes every address of the subnet for its own, and answers
+    # ARP for each; only the program's address is reached over the LAN.
+    local gateway="${lab_namespaces[-1]}"
+    ip -n "$gateway" route replace local 10.78.0.0/21 dev lo &&
+        ip -n "$gateway" route add 10.78.0.1/32 dev eth0 || return 1
+    start_program
+    greet || return 1
+    look selection "Select Network Interface" && press Tab space || return 1
+    look confirmation "Network Scan Info" && says confirmation "Total Hosts to be pinged: 2046" && press Tab space ||
+        return 1
+    look report "Orvane Gateways Found" &&
+        says report "The following Orvane Gateways were detected:" "The system's neighbour table was full" &&
+        never_says report "$not_cleared" || return 1
+    local resolved
+    resolved=$(lab_in_program ip -4 neigh show dev en0 | grep -c lladdr)
+    echo "resolved neighbours at the report: $resolved of 2045"
+    [ "$resolved" -lt 2045 ] || { echo "the table was not full"; return 1; }
+    press Return
+    ends_with 0
+}
+
 # An ordinary user's program on a LAN with one gateway, whose table holds a
 # stale entry of another that is gone; stand-in commands go in $standins.
 desktop_flush_lab() {
