@@ -8,10 +8,9 @@
 #include "ui/window_tools.h"
 
 #include <QApplication>
-#include <QDir>
 #include <QElapsedTimer>
-#include <QFileInfo>
 #include <QPlainTextEdit>
+#include <QProcess>
 #include <QScreen>
 #include <QScrollBar>
 #include <QSemaphore>
@@ -40,7 +39,7 @@ FakeSystem printing_listing(const QString &listing)
 {
     FakeSystem fake;
     fake.answer = [listing](const QStringList &argv) {
-        return argv == QStringList{"arp", "-a"} ? printed(listing) : CommandResult{.started = true};
+        return argv == QStringList{"arp", "-an"} ? printed(listing) : CommandResult{.started = true};
     };
     return fake;
 }
@@ -98,16 +97,16 @@ LocalNetworkCheck answering(const QList<LocalNetworkProbe> &answers, const std::
     };
 }
 
-// The processes this one started that are still there.
+// The processes this one started that are still there, as pgrep lists
+// them on Linux and macOS alike (by its path: stand-ins may be the whole
+// search path). Where pgrep cannot look, that is said in their place.
 QStringList child_processes()
 {
-    QStringList children;
-    for (const QFileInfo &task : QDir("/proc/self/task").entryInfoList(QDir::Dirs | QDir::NoDotAndDotDot)) {
-        QFile file(task.filePath() + "/children");
-        if (file.open(QIODevice::ReadOnly))
-            children += QString::fromLatin1(file.readAll()).split(u' ', Qt::SkipEmptyParts);
-    }
-    return children;
+    QProcess pgrep;
+    pgrep.start("/usr/bin/pgrep", {"-P", QString::number(QCoreApplication::applicationPid())});
+    if (!pgrep.waitForFinished() || pgrep.exitStatus() != QProcess::NormalExit || pgrep.exitCode() > 1)
+        return {"pgrep could not look: " + pgrep.errorString() + " " + pgrep.readAllStandardError()};
+    return QString::fromLatin1(pgrep.readAllStandardOutput()).split(u'\n', Qt::SkipEmptyParts);
 }
 
 } // namespace
@@ -226,7 +225,7 @@ private slots:
                      "Orvane Gateways Found: ok"});
         QCOMPARE(fake.log->events, (QStringList{"run: sudo arp -d -i en0 -a", "pause: 2000",
                                                 "run: ping -c 1 -W 1 10.0.0.9", "run: ping -c 1 -W 1 10.0.0.10",
-                                                "pause: 3000", "run: arp -a"}));
+                                                "pause: 3000", "run: arp -an"}));
     }
 
     void scan_errors_data()
@@ -238,11 +237,11 @@ private slots:
                                       << "The network scan could not be completed.\n\nThe command \"ping\" could "
                                          "not be started: execvp: No such file or directory";
         QTest::newRow("listing missing") << "arp" << not_started()
-                                         << "The network scan could not be completed.\n\nThe command \"arp -a\" "
+                                         << "The network scan could not be completed.\n\nThe command \"arp -an\" "
                                             "could not be started: execvp: No such file or directory";
         QTest::newRow("listing failed")
             << "arp" << CommandResult{.started = true, .failed = true, .standard_error = "arp: permission denied"}
-            << "The network scan could not be completed.\n\nThe command \"arp -a\" failed.\n\narp: permission denied";
+            << "The network scan could not be completed.\n\nThe command \"arp -an\" failed.\n\narp: permission denied";
     }
 
     void scan_errors()
@@ -274,9 +273,9 @@ private slots:
         QTest::addColumn<bool>("with_ping");
         QTest::addColumn<QString>("text");
         QTest::newRow("ping missing") << QByteArray() << false << "\n\nThe command \"ping\" could not be started: ";
-        QTest::newRow("listing missing") << QByteArray() << true << "\n\nThe command \"arp -a\" could not be started: ";
+        QTest::newRow("listing missing") << QByteArray() << true << "\n\nThe command \"arp -an\" could not be started: ";
         QTest::newRow("listing fails") << QByteArray("echo 'arp: sysctl: Operation not permitted' >&2; exit 1") << true
-                                       << "\n\nThe command \"arp -a\" failed.\n\narp: sysctl: Operation not permitted";
+                                       << "\n\nThe command \"arp -an\" failed.\n\narp: sysctl: Operation not permitted";
     }
 
     void real_command_failures()
@@ -618,6 +617,18 @@ private slots:
         QCOMPARE(run.log.filter(QRegularExpression("^(show|box): ")).last(), QString("show: Scanning Network"));
         QTRY_VERIFY(scan_thread_finished());
         QCOMPARE(stand_ins.log(), QByteArray("started\nended\n"));
+        QCOMPARE(child_processes(), QStringList{});
+    }
+
+    // The check that no command is left behind sees one that is.
+    void child_check_sees_a_child()
+    {
+        QProcess sleeper;
+        sleeper.start("/bin/sleep", {"30"});
+        QVERIFY(sleeper.waitForStarted());
+        QCOMPARE(child_processes(), QStringList{QString::number(sleeper.processId())});
+        sleeper.kill();
+        QVERIFY(sleeper.waitForFinished());
         QCOMPARE(child_processes(), QStringList{});
     }
 

@@ -119,7 +119,7 @@ private slots:
             ping_subnet({"en0", "127.0.0.1", "255.255.255.255"}, real_system(bsd_commands())).error;
         QVERIFY(sweep && sweep->startsWith("The command \"ping\" could not be started: "));
         const GatewaySearch search = find_orvane_gateways(real_system(bsd_commands()));
-        QVERIFY(search.error && search.error->startsWith("The command \"arp -a\" could not be started: "));
+        QVERIFY(search.error && search.error->startsWith("The command \"arp -an\" could not be started: "));
     }
 
     // Every way the rights can be refused, or the command to ask for them be

@@ -145,7 +145,7 @@ private slots:
         QTest::addColumn<CommandSet>("commands");
         QTest::addColumn<QStringList>("listing");
         QTest::addColumn<QString>("output");
-        QTest::newRow("bsd") << bsd_commands() << QStringList{"arp", "-a"}
+        QTest::newRow("bsd") << bsd_commands() << QStringList{"arp", "-an"}
                              << bsd_line("192.168.1.40", "0:8:0:4a:1c:2f") + bsd_line("192.168.1.41", "0:8:0:4b:20:11");
         QTest::newRow("linux") << linux_commands(QString()) << QStringList{"ip", "-4", "neigh", "show"}
                                << QString("192.168.1.41 dev en0 lladdr 00:08:00:4b:20:11 REACHABLE\n"
@@ -171,13 +171,13 @@ private slots:
         QTest::addColumn<QString>("error");
         QTest::addColumn<Entries>("gateways");
         QTest::newRow("cannot be started")
-            << not_started() << "The command \"arp -a\" could not be started: execvp: No such file or directory"
+            << not_started() << "The command \"arp -an\" could not be started: execvp: No such file or directory"
             << Entries{};
         QTest::newRow("failed silently") << CommandResult{.started = true, .failed = true}
-                                         << "The command \"arp -a\" failed." << Entries{};
+                                         << "The command \"arp -an\" failed." << Entries{};
         QTest::newRow("failed with a reason")
             << CommandResult{.started = true, .failed = true, .standard_error = "arp: bad interface\n"}
-            << "The command \"arp -a\" failed.\n\narp: bad interface" << Entries{};
+            << "The command \"arp -an\" failed.\n\narp: bad interface" << Entries{};
         QTest::newRow("failed after printing lines")
             << CommandResult{.started = true, .failed = true,
                              .standard_output = bsd_line("10.0.0.2", "0:8:0:4a:1c:2f"),

@@ -59,7 +59,9 @@ private slots:
 
     // On loopback only, to a port of the test's own: one empty datagram, to
     // a host and to loopback's broadcast address, which a socket sends to
-    // only with SO_BROADCAST set.
+    // only with SO_BROADCAST set. Linux's lo has no IFF_BROADCAST flag, yet
+    // routes 127.255.255.255 as its broadcast address; macOS's lo0 carries
+    // 127.0.0.1 alone, and there the address cannot be bound.
     void one_empty_datagram_data()
     {
         QTest::addColumn<QString>("address");
@@ -71,7 +73,11 @@ private slots:
     {
         QFETCH(QString, address);
         QUdpSocket receiver;
-        QVERIFY(receiver.bind(QHostAddress(address), 0));
+        if (!receiver.bind(QHostAddress(address), 0)) {
+            if (receiver.error() == QAbstractSocket::SocketAddressNotAvailableError)
+                QSKIP(qPrintable("loopback has no address " + address + " here: " + receiver.errorString()));
+            QFAIL(qPrintable(receiver.errorString()));
+        }
         QCOMPARE(probe_local_network(QHostAddress(address).toIPv4Address(), receiver.localPort()),
                  LocalNetworkProbe::Sent);
         QVERIFY(receiver.waitForReadyRead(5000));

@@ -5,10 +5,11 @@
 #include <QRegularExpression>
 #include <QTest>
 
-// macOS only: the BSD listing reader on this machine's own arp -a, which it
+// macOS only: the BSD listing reader on this machine's own arp -an, which it
 // only reads (nothing is flushed or pinged). Every line that gives a
 // neighbour's hardware address becomes an entry of that address and of a
-// dotted-quad IP address, in the listing's order.
+// dotted-quad IP address, in the listing's order; and no line names a
+// host, so no name server was asked.
 class TestSystemListing : public QObject {
     Q_OBJECT
 
@@ -22,6 +23,8 @@ private slots:
         // "? (192.168.1.40) at 0:8:0:4a:1c:2f on en0 ifscope [ethernet]"
         static const QRegularExpression resolved(
             QStringLiteral(R"(\((\S*)\) at ([0-9a-fA-F]{1,2}(?::[0-9a-fA-F]{1,2}){5}) on )"));
+        for (const QString &line : listing.standard_output.split(u'\n', Qt::SkipEmptyParts))
+            QVERIFY2(line.startsWith(QStringLiteral("? (")), qPrintable(line));
         QList<NeighbourEntry> expected;
         for (auto match = resolved.globalMatch(listing.standard_output); match.hasNext();) {
             const QRegularExpressionMatch line = match.next();

@@ -66,7 +66,7 @@ struct CommandSet {
 
 // macOS: arp -d -i <interface> -a as root; sudo arp -d -i <interface> -a
 // from a terminal, and without one the system's administrator dialog
-// through osascript; ping -c 1 -W 1, arp -a.
+// through osascript; ping -c 1 -W 1, arp -an.
 CommandSet bsd_commands();
 QList<NeighbourEntry> read_bsd_listing(const QString &output);
 

@@ -46,7 +46,10 @@ CommandSet bsd_commands()
             return QStringList{QStringLiteral("ping"), QStringLiteral("-c"), QStringLiteral("1"),
                                QStringLiteral("-W"), QStringLiteral("1"), address};
         },
-        .listing = {QStringLiteral("arp"), QStringLiteral("-a")},
+        // -n: "?" where a name would stand. Without it arp asks a name server
+        // about every entry, which may lie outside the subnet, and waits for
+        // each where one is configured but out of reach.
+        .listing = {QStringLiteral("arp"), QStringLiteral("-an")},
         .read_listing = read_bsd_listing,
         // macOS sets no fixed number of entries.
         .neighbour_table_limit = []() -> std::optional<qsizetype> { return std::nullopt; },

@@ -190,7 +190,7 @@ case_bsd_commands() {
     add_user
     write_standin sudo 'exec "$@"'
     write_standin ping 'exit 1'
-    write_standin arp '[ "$1" = -a ] && printf "%b" "$ARP_LISTING"; exit 0'
+    write_standin arp '[ "$1" = -an ] && printf "%b" "$ARP_LISTING"; exit 0'
     export ARP_LISTING='? (192.168.77.40) at 0:8:0:4a:1c:2f on en0 ifscope [ethernet]\r\n'\
 '\t ? \t((192.168.77.41))\tat 0:8:0:4b:b:5 on en0 ifscope [ethernet]  \n'\
 '? (192.168.77.42) at (incomplete) on en0 ifscope [ethernet]\n'\
@@ -228,7 +228,7 @@ case_bsd_desktop() {
     add_user
     write_standin osascript 'exit 0'
     write_standin ping 'exit 1'
-    write_standin arp '[ "$1" = -a ] && echo "? (192.168.77.40) at 0:8:0:4a:1c:2f on en0 ifscope [ethernet]"; exit 0'
+    write_standin arp '[ "$1" = -an ] && echo "? (192.168.77.40) at 0:8:0:4a:1c:2f on en0 ifscope [ethernet]"; exit 0'
     write_standin sudo 'exit 1'
     program_terminal=none
     local program_mac
@@ -291,7 +291,7 @@ bsd_sweep_ran() {
     expected=$(
         printf '%s\n' "$@"
         for host in $(seq 1 254); do echo "ping -c 1 -W 1 192.168.77.$host"; done
-        echo "arp -a"
+        echo "arp -an"
     )
     [ "$commands" = "$expected" ] ||
         { echo "commands run:"; diff <(echo "$expected") <(echo "$commands") | head -20; return 1; }
