@@ -1,0 +1,87 @@
+#!/bin/bash
+# Checks the deployed app bundle as a Mac with nothing installed meets it,
+# on the mounted disk image:
+#
+#   check-bundle.sh APP MINIMUM_MACOS
+#
+# - every Mach-O file in it loads only the system's libraries (/System,
+#   /usr/lib) and the bundle's own (@rpath, @executable_path, @loader_path),
+#   and looks for @rpath only inside the bundle: nothing under /opt/homebrew,
+#   /usr/local or a Qt install;
+# - each is built for both arm64 and x86_64;
+# - the executable's minimum macOS, in each architecture, and Info.plist's
+#   LSMinimumSystemVersion are MINIMUM_MACOS;
+# - its signature verifies (codesign --verify --deep --strict);
+# - started in an environment with nothing of the build's, it is still
+#   running after 10 seconds (showing its greeting: nothing is sent before
+#   Proceed), and is then ended by its PID.
+# Says every failure, then exits 1 if there was one. CHECK_BUNDLE_RUN_SECONDS
+# sets how long the app must keep running (10).
+set -uo pipefail
+app=${1:?usage: check-bundle.sh APP MINIMUM_MACOS}
+minimum=${2:?usage: check-bundle.sh APP MINIMUM_MACOS}
+failures=0
+fail() {
+    echo "check-bundle: $*" >&2
+    failures=$((failures + 1))
+}
+
+# The load commands' values of one kind: "otool -l" lines "name value".
+load_command_values() {
+    local file=$1 arch=$2 command=$3 field=$4
+    otool -arch "$arch" -l "$file" | awk -v command="$command" -v field="$field" \
+        '$1 == "cmd" { cmd = $2 } cmd == command && $1 == field { print $2 }'
+}
+
+machos=()
+while IFS= read -r -d '' file; do
+    file -b "$file" | grep -q 'Mach-O' && machos+=("$file")
+done < <(find "$app" -type f -print0)
+[ ${#machos[@]} -gt 0 ] || fail "no Mach-O file in $app"
+
+for macho in "${machos[@]}"; do
+    name=${macho#"$app"/}
+    while read -r library; do
+        case $library in
+        /System/* | /usr/lib/* | @rpath/* | @executable_path/* | @loader_path/*) ;;
+        *) fail "$name loads $library, which a Mac with nothing installed lacks" ;;
+        esac
+    done < <(otool -L "$macho" | awk '/^\t/ { print $1 }')
+    archs=" $(lipo -archs "$macho") "
+    for arch in arm64 x86_64; do
+        [[ $archs == *" $arch "* ]] || fail "$name is not built for $arch (it has:$archs)"
+        while read -r run_path; do
+            case $run_path in
+            @executable_path/* | @loader_path/*) ;;
+            *) fail "$name ($arch) looks for its libraries in $run_path, outside the bundle" ;;
+            esac
+        done < <(load_command_values "$macho" "$arch" LC_RPATH path)
+    done
+done
+
+executable="$app/Contents/MacOS/$(plutil -extract CFBundleExecutable raw -o - "$app/Contents/Info.plist")"
+for arch in arm64 x86_64; do
+    built_for=$(load_command_values "$executable" "$arch" LC_BUILD_VERSION minos)
+    [ -n "$built_for" ] || built_for=$(load_command_values "$executable" "$arch" LC_VERSION_MIN_MACOSX version)
+    [ "$built_for" = "$minimum" ] || fail "the executable ($arch) needs macOS ${built_for:-?}, not $minimum"
+done
+claimed=$(plutil -extract LSMinimumSystemVersion raw -o - "$app/Contents/Info.plist")
+[ "$claimed" = "$minimum" ] || fail "Info.plist claims macOS $claimed, not $minimum"
+
+codesign --verify --deep --strict --verbose=2 "$app" || fail "the signature does not verify"
+
+log=$(mktemp)
+env -i HOME="$HOME" PATH=/usr/bin:/bin "$executable" >"$log" 2>&1 &
+pid=$!
+sleep "${CHECK_BUNDLE_RUN_SECONDS:-10}"
+if kill -0 "$pid" 2>/dev/null; then
+    kill "$pid"
+    wait "$pid" 2>/dev/null
+else
+    wait "$pid"
+    fail "the app ended at start with status $?: $(tr '\n' ' ' <"$log")"
+fi
+rm -f "$log"
+
+[ $failures -eq 0 ] && echo "check-bundle: $app holds for macOS $minimum on arm64 and x86_64"
+[ $failures -eq 0 ]
