@@ -19,9 +19,9 @@ enum class LocalNetworkProbe { Sent, Refused, OtherError };
 // machine's own address nor the router, both of which macOS lets an app
 // reach without asking. A /31 has no broadcast address: there it is the
 // one of its two addresses that is not the machine's own, usually the far
-// end of a point-to-point link, where the datagram is as harmless. A /32 (and an
-// entry that forms no network) is not checked: its sweep pings the machine
-// itself.
+// end of a point-to-point link, where the datagram is as harmless. A /32
+// (and an entry that forms no network) is not checked: its sweep pings the
+// machine itself.
 std::optional<quint32> local_network_check_address(const InterfaceEntry &interface);
 
 // What a send that failed with errno send_error (0: it went out) says: only

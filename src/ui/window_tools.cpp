@@ -6,15 +6,15 @@
 #include <QEvent>
 #include <QEventLoop>
 #include <QGridLayout>
+#include <QHBoxLayout>
 #include <QLabel>
 #include <QPlainTextEdit>
+#include <QScreen>
 #include <QScrollBar>
 #include <QStyle>
-#include <QtMath>
-#include <QHBoxLayout>
-#include <QScreen>
 #include <QVBoxLayout>
 #include <QWidget>
+#include <QtMath>
 
 namespace {
 
