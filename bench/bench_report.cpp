@@ -5,6 +5,7 @@
 //   bench_report [ROUNDS]
 
 #include "ui/report.h"
+#include "median.h"
 
 #include <QAbstractButton>
 #include <QApplication>
@@ -12,10 +13,10 @@
 #include <QTimer>
 #include <QWidget>
 
-#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
+#include <vector>
 
 namespace {
 
@@ -51,12 +52,6 @@ double seconds_to_show(const ScanOutcome &outcome, QWidget *root, Dismisser &dis
     const Clock::time_point start = Clock::now();
     display_orvane_results(outcome, root);
     return std::chrono::duration<double>(dismisser.shown - start).count();
-}
-
-double median(std::vector<double> values)
-{
-    std::sort(values.begin(), values.end());
-    return values[values.size() / 2];
 }
 
 } // namespace

@@ -8,6 +8,7 @@
 #include "discovery/command_runner.h"
 #include "discovery/scan_network.h"
 #include "discovery/sweep.h"
+#include "median.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -16,7 +17,6 @@
 #include <spawn.h>
 #include <sys/wait.h>
 
-#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <vector>
@@ -74,12 +74,6 @@ double bare_loop(const CommandSet &commands)
     for (quint64 index = 0; index < host_count(network); ++index)
         spawn_and_wait(commands.ping(ipv4_text(host_address(network, index))));
     return seconds_since(start);
-}
-
-double median(std::vector<double> values)
-{
-    std::sort(values.begin(), values.end());
-    return values[values.size() / 2];
 }
 
 } // namespace
