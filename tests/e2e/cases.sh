@@ -470,6 +470,72 @@ case_full_neighbour_table() {
     ends_with 0
 }
 
+# An ordinary user starts the program from the desktop, with the real pkexec
+# and polkitd, and polkit's own text agent answering for the program as the
+# desktop's dialog does, with the right password or a wrong one: the right
+# one flushes the old entry; a wrong one is refused, and the report says the
+# cache could not be cleared. polkit takes the case's user, given a password,
+# as its administrator.
+case_desktop_flush_right_password() {
+    polkit_password_case orvane-right-password
+}
+
+case_desktop_flush_wrong_password() {
+    polkit_password_case orvane-wrong-password
+}
+
+polkit_password_case() {
+    local typed_password=$1
+    desktop_flush_lab || return 1
+    echo "$program_user:orvane-right-password" | chpasswd || return 1
+    # Written before polkitd starts where the case starts it; a polkitd that
+    # already runs reads it anew at once, seconds before the flush asks.
+    polkit_rule=/etc/polkit-1/rules.d/49-$program_user.rules
+    cat >"$polkit_rule" <<RULE
+polkit.addAdminRule(function(action, subject) {
+    if (subject.user == "$program_user")
+        return ["unix-user:$program_user"];
+});
+RULE
+    polkit_start || return 1
+    program_terminal=none
+    start_program "$program" PATH="$standins:$PATH"
+    greet || return 1
+    look selection "Select Network Interface" && press Tab space || return 1
+    look confirmation "Network Scan Info" || return 1
+    # pkexec asks for the process that started it: the program's own.
+    local program_process
+    program_process=$(ps -o pid=,comm= -p "$(process_tree "$program_pid" | paste -sd,)" |
+        awk '$2 ~ /^orvane-gateway/ { print $1 }')
+    [ -n "$program_process" ] || { echo "no program process"; return 1; }
+    mkfifo "$stage/agent-typed" "$stage/agent-ready" || return 1
+    script --quiet --return --command \
+        "pkttyagent --process $program_process --notify-fd 5 5>$stage/agent-ready" /dev/null \
+        <"$stage/agent-typed" >"$artifacts/agent.out" 2>&1 &
+    agent_pid=$!
+    exec {agent_typed}>"$stage/agent-typed"
+    # The agent closes that descriptor once it is registered.
+    cat "$stage/agent-ready" >/dev/null
+    press Tab space
+    local tries=0
+    until grep -aq 'Password:' "$artifacts/agent.out"; do
+        tries=$((tries + 1))
+        [ $tries -lt 300 ] || { echo "the agent was not asked:"; cat -v "$artifacts/agent.out"; return 1; }
+        sleep 0.1
+    done
+    printf '%s\n' "$typed_password" >&$agent_typed
+    look report "Orvane Gateways Found" || return 1
+    if [ "$typed_password" = orvane-right-password ]; then
+        reports "IP: 192.168.77.40 - MAC: 0:8:0:4a:1c:2f" && never_says report "$not_cleared" || return 1
+    else
+        reports "IP: 192.168.77.40 - MAC: 0:8:0:4a:1c:2f" "IP: 192.168.77.99 - MAC: 0:8:0:4a:99:99" &&
+            says report "$not_cleared" || return 1
+    fi
+    exec {agent_typed}>&-
+    press Return
+    ends_with 0
+}
+
 # An ordinary user's program on a LAN with one gateway, whose table holds a
 # stale entry of another that is gone; stand-in commands go in $standins.
 desktop_flush_lab() {
