@@ -418,16 +418,22 @@ start_in_background_of_shell() {
 background_program_ends() {
     nothing_stopped || return 1
     press Return
-    local tries=0
-    until grep -aq 'program status: [0-9]' "$artifacts/shell.out"; do
-        tries=$((tries + 1))
-        [ $tries -lt 300 ] || { echo "the program did not end:"; cat -v "$artifacts/shell.out"; return 1; }
-        sleep 0.1
-    done
+    comes_into "$artifacts/shell.out" 'program status: [0-9]' "the program did not end" || return 1
     grep -aq 'program status: 0' "$artifacts/shell.out" || { cat -v "$artifacts/shell.out"; return 1; }
     nothing_stopped || return 1
     echo exit >&$typed
     exec {typed}>&-
+}
+
+# comes_into FILE PATTERN WHAT: waits up to 30 seconds for a line of FILE to
+# match PATTERN; else says WHAT and shows the file.
+comes_into() {
+    local tries=0
+    until grep -aq -- "$2" "$1"; do
+        tries=$((tries + 1))
+        [ $tries -lt 300 ] || { echo "$3:"; cat -v "$1"; return 1; }
+        sleep 0.1
+    done
 }
 
 # nothing_stopped: no process that the case started is stopped.
@@ -517,12 +523,7 @@ RULE
     # The agent closes that descriptor once it is registered.
     cat "$stage/agent-ready" >/dev/null
     press Tab space
-    local tries=0
-    until grep -aq 'Password:' "$artifacts/agent.out"; do
-        tries=$((tries + 1))
-        [ $tries -lt 300 ] || { echo "the agent was not asked:"; cat -v "$artifacts/agent.out"; return 1; }
-        sleep 0.1
-    done
+    comes_into "$artifacts/agent.out" 'Password:' "the agent was not asked" || return 1
     printf '%s\n' "$typed_password" >&$agent_typed
     look report "Orvane Gateways Found" || return 1
     if [ "$typed_password" = orvane-right-password ]; then
