@@ -515,13 +515,16 @@ RULE
         awk '$2 ~ /^orvane-gateway/ { print $1 }')
     [ -n "$program_process" ] || { echo "no program process"; return 1; }
     mkfifo "$stage/agent-typed" "$stage/agent-ready" || return 1
-    script --quiet --return --command \
-        "pkttyagent --process $program_process --notify-fd 5 5>$stage/agent-ready" /dev/null \
+    # The shell hands the ready descriptor on to the agent by exec: a shell
+    # that stayed would hold it open after the agent closed it.
+    env SHELL=/bin/bash script --quiet --return --command \
+        "exec pkttyagent --process $program_process --notify-fd 5 5>$stage/agent-ready" /dev/null \
         <"$stage/agent-typed" >"$artifacts/agent.out" 2>&1 &
     agent_pid=$!
     exec {agent_typed}>"$stage/agent-typed"
     # The agent closes that descriptor once it is registered.
-    cat "$stage/agent-ready" >/dev/null
+    timeout 30 cat "$stage/agent-ready" >/dev/null ||
+        { echo "the agent did not say it was registered:"; cat -v "$artifacts/agent.out"; return 1; }
     press Tab space
     comes_into "$artifacts/agent.out" 'Password:' "the agent was not asked" || return 1
     printf '%s\n' "$typed_password" >&$agent_typed

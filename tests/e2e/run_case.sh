@@ -22,8 +22,8 @@ declare -A case_uses=(
     [terminal_flush]="script"
     [background_start]="script bash mkfifo"
     [background_no_agent]="script bash mkfifo pkexec dbus-daemon dbus-send pkcheck"
-    [desktop_flush_right_password]="script mkfifo pkexec pkttyagent chpasswd dbus-daemon dbus-send"
-    [desktop_flush_wrong_password]="script mkfifo pkexec pkttyagent chpasswd dbus-daemon dbus-send"
+    [desktop_flush_right_password]="script timeout mkfifo pkexec pkttyagent chpasswd dbus-daemon dbus-send"
+    [desktop_flush_wrong_password]="script timeout mkfifo pkexec pkttyagent chpasswd dbus-daemon dbus-send"
     [desktop_flush]="mkfifo"
     [installed_package]="cpack dpkg-deb dpkg-query apt-get lintian appstreamcli desktop-file-validate xprop dbus-daemon dbus-send pkcheck"
 )
