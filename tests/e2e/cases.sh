@@ -666,7 +666,11 @@ case_installed_package() {
 
 # polkit_start: a system bus and polkitd on it, where none runs.
 polkit_start() {
-    [ -S /run/dbus/system_bus_socket ] && return 0
+    dbus-send --system --print-reply --dest=org.freedesktop.DBus /org/freedesktop/DBus \
+        org.freedesktop.DBus.GetId >/dev/null 2>&1 && return 0
+    # No bus answers: a socket and pid file there are left from a bus that is
+    # gone, and would stop a new one from starting.
+    rm -f /run/dbus/pid /run/dbus/system_bus_socket
     mkdir -p /run/dbus
     system_bus_pid=$(dbus-daemon --system --fork --print-pid) || return 1
     /usr/lib/polkit-1/polkitd --no-debug >"$artifacts/polkitd.log" 2>&1 &
