@@ -2,13 +2,15 @@
 # One end-to-end case: the real program, started inside a namespace LAN of
 # its own, under Xvfb and openbox, driven by keyboard and window manager.
 #
-#   run_case.sh CASE PROGRAM BSD_PROGRAM ARTIFACTS_DIR
+#   run_case.sh CASE PROGRAM BSD_PROGRAM ARTIFACTS_DIR TIME_LIMIT
+#
+# TIME_LIMIT is CTest's timeout for the case, in seconds.
 #
 # Exits 77 (skipped) where root or a tool that the case uses is missing,
 # except under CI, where that is a failure.
 set -uo pipefail
 
-case_name=$1 program=$2 bsd_program=$3
+case_name=$1 program=$2 bsd_program=$3 time_limit=$5
 artifacts="$4/$case_name"
 here=$(cd "$(dirname "$0")" && pwd)
 
@@ -78,7 +80,16 @@ end_tree() {
     kill -KILL "${stopped[@]}" 2>/dev/null
 }
 
+# overrun_watch: 20 seconds before CTest's timeout, shows what the case's
+# processes wait on; CTest's own kill at the timeout shows nothing.
+overrun_watch() {
+    sleep $((time_limit - 20))
+    echo "the case is about to overrun its ${time_limit} s; its processes and what they wait on:"
+    ps -o pid=,stat=,wchan:24=,args= -p "$(process_tree $$ | paste -sd,)"
+}
+
 cleanup() {
+    end_tree "$overrun_watch_pid"
     [ -n "$program_pid" ] && end_tree "$program_pid"
     [ -n "$capture_pid" ] && kill "$capture_pid" 2>/dev/null
     [ -n "$agent_pid" ] && end_tree "$agent_pid"
@@ -96,6 +107,8 @@ cleanup() {
     lab_destroy
 }
 trap cleanup EXIT
+overrun_watch &
+overrun_watch_pid=$!
 
 # add_user: an ordinary account of this case's own, which the program then
 # runs as, from copies in the stage with the flush helper beside them, as in
