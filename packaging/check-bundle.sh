@@ -71,7 +71,10 @@ claimed=$(plutil -extract LSMinimumSystemVersion raw -o - "$app/Contents/Info.pl
 codesign --verify --deep --strict --verbose=2 "$app" || fail "the signature does not verify"
 
 log=$(mktemp)
-env -i HOME="$HOME" PATH=/usr/bin:/bin "$executable" >"$log" 2>&1 &
+# The app gets only what a login gives every process: a home and the system's
+# search path. "~" finds the home in the user database where HOME is unset.
+home=$(cd ~ && pwd)
+env -i HOME="$home" PATH=/usr/bin:/bin "$executable" >"$log" 2>&1 &
 pid=$!
 sleep "${CHECK_BUNDLE_RUN_SECONDS:-10}"
 if kill -0 "$pid" 2>/dev/null; then
