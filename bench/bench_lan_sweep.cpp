@@ -1,8 +1,10 @@
 // The real sweep and gateway search, with the real commands, for one entry;
 // run inside a namespace LAN by bench/run lan-sweep. Prints the sweep time
-// with its fixed pauses taken off, and the gateways found.
+// with its fixed pauses taken off, how often it read the neighbour table,
+// and the gateways found. With "no-reads" the sweep reads the table only
+// once, after the pings, as it did before it watched the table.
 //
-//   bench_lan_sweep INTERFACE IP NETMASK
+//   bench_lan_sweep INTERFACE IP NETMASK [no-reads]
 
 #include "discovery/gateways.h"
 #include "discovery/sweep.h"
@@ -11,30 +13,41 @@
 
 #include <chrono>
 #include <cstdio>
+#include <cstring>
 #include <thread>
 
 int main(int argc, char *argv[])
 {
     QCoreApplication app(argc, argv);
     if (argc < 4) {
-        std::fprintf(stderr, "usage: %s INTERFACE IP NETMASK\n", argv[0]);
+        std::fprintf(stderr, "usage: %s INTERFACE IP NETMASK [no-reads]\n", argv[0]);
         return 2;
     }
     const InterfaceEntry entry{argv[1], argv[2], argv[3]};
+    CommandSet commands = linux_commands(QString());
+    if (argc > 4 && std::strcmp(argv[4], "no-reads") == 0)
+        commands.listing_interval = [](const QString &) -> std::optional<std::chrono::milliseconds> { return {}; };
+    int reads = 0;
+    const CommandRunner runner = stoppable_runner(std::make_shared<CommandStop>());
     // The runner the program uses, which Quit can stop.
-    const ScanSystem system{linux_commands(QString()), stoppable_runner(std::make_shared<CommandStop>()),
+    const ScanSystem system{commands,
+                            [&](const QStringList &argv, Output output) {
+                                reads += argv == commands.listing ? 1 : 0;
+                                return runner(argv, output);
+                            },
                             [](std::chrono::milliseconds duration) { std::this_thread::sleep_for(duration); },
                             current_flush_rights};
 
     const auto start = std::chrono::steady_clock::now();
-    if (const std::optional<QString> error = ping_subnet(entry, system).error) {
-        std::fprintf(stderr, "%s\n", qPrintable(*error));
+    const Sweep sweep = ping_subnet(entry, system);
+    if (sweep.error) {
+        std::fprintf(stderr, "%s\n", qPrintable(*sweep.error));
         return 1;
     }
-    const double sweep = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+    const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
     const double pauses = std::chrono::duration<double>(PAUSE_AFTER_FLUSH + PAUSE_AFTER_PINGS).count();
-    const GatewaySearch search = find_orvane_gateways(system);
-    std::printf("sweep %.3f s without its %.0f s of pauses\n", sweep - pauses, pauses);
+    const GatewaySearch search = find_orvane_gateways(system, sweep.watch);
+    std::printf("sweep %.3f s without its %.0f s of pauses, %d reads of the table\n", seconds - pauses, pauses, reads);
     std::printf("gateways found %lld\n", static_cast<long long>(search.gateways.size()));
     return 0;
 }

@@ -13,12 +13,14 @@
 #include <vector>
 
 // A ScanSystem whose commands are answered from a script and recorded, with
-// pauses recorded in the same log instead of slept.
+// pauses recorded in the same log instead of slept, and a clock that goes
+// on by each pause and by command_time for each command.
 struct FakeSystem {
     struct Log {
         QList<QStringList> commands;
         // Every command and pause in order: "run: ping ..." or "pause: 2000".
         QStringList events;
+        std::chrono::milliseconds elapsed{0};
     };
 
     std::shared_ptr<Log> log = std::make_shared<Log>();
@@ -28,19 +30,24 @@ struct FakeSystem {
     };
     // Started from a terminal by default, where the flush goes through sudo.
     FlushRights rights{.at_foreground_terminal = true};
+    std::chrono::milliseconds command_time{0};
 
     ScanSystem system(const CommandSet &commands) const
     {
         return {commands,
-                [log = log, answer = answer](const QStringList &argv, Output) {
+                [log = log, answer = answer, command_time = command_time](const QStringList &argv, Output) {
                     log->commands.append(argv);
                     log->events.append(QStringLiteral("run: ") + argv.join(u' '));
+                    log->elapsed += command_time;
                     return answer(argv);
                 },
                 [log = log](std::chrono::milliseconds duration) {
                     log->events.append(QStringLiteral("pause: %1").arg(duration.count()));
+                    log->elapsed += duration;
                 },
-                [rights = rights] { return rights; }};
+                [rights = rights] { return rights; },
+                {},
+                [log = log] { return std::chrono::steady_clock::time_point(log->elapsed); }};
     }
 };
 
@@ -58,6 +65,12 @@ inline char *toString(const NeighbourEntry &entry)
 inline CommandResult printed(const QString &standard_output)
 {
     return {.started = true, .standard_output = standard_output};
+}
+
+// A command that ran and ended with that status.
+inline CommandResult exited(int status, const QString &standard_error = {})
+{
+    return {.started = true, .failed = status != 0, .exit_code = status, .standard_error = standard_error};
 }
 
 inline CommandResult not_started()

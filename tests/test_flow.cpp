@@ -474,8 +474,7 @@ private slots:
             "\n\nThe ARP cache could not be cleared, so some of these addresses may be out of date.";
         const QString none_found =
             "box: Information | No Orvane Gateways | No Orvane Gateways were detected on the network.";
-        const QString table_full = "\n\nThe system's neighbour table was full, so Orvane Gateways further along "
-                                   "the range may be missing.";
+        const QString table_full = "\n\nThe system's neighbour table was full, so some Orvane Gateways may be missing.";
         const qsizetype far_off = 1024;
         QTest::newRow("flush succeeded") << terminal << succeeded << gateway << far_off << found;
         QTest::newRow("flush refused") << terminal << refused << gateway << far_off << found + out_of_date;
@@ -512,6 +511,62 @@ private slots:
                                      "Network Scan Info: press Proceed", title + ": ok"});
         QCOMPARE(run.log.filter(QRegularExpression("^box: ")).last(), box);
         QCOMPARE(run.status, 0);
+    }
+
+    // A ping's status says whether its request went out, in each command
+    // set's own terms: pings that could not send are told under either box,
+    // and a sweep where none could is a failed scan.
+    void ping_statuses_data()
+    {
+        QTest::addColumn<CommandSet>("commands");
+        QTest::addColumn<int>("first");
+        QTest::addColumn<int>("second");
+        QTest::addColumn<QString>("box");
+        QTest::addColumn<int>("status");
+        const QString found = "box: Information | Orvane Gateways Found | The following Orvane Gateways were "
+                              "detected:\n\nIP: 192.168.1.40 - MAC: 0:8:0:4a:1c:2f";
+        const QString none_found =
+            "box: Information | No Orvane Gateways | No Orvane Gateways were detected on the network.";
+        const QString some = "\n\nSome addresses could not be pinged, so Orvane Gateways among them may be missing.";
+        const QString failed = "box: Critical | Scan Failed | The network scan could not be completed.\n\nNo address "
+                               "of the subnet could be pinged:\n\nping: connect: Network is unreachable";
+        const CommandSet linux = linux_commands(QString());
+        const CommandSet bsd = bsd_commands();
+        QTest::newRow("linux, all sent") << linux << 0 << 1 << found << 0;
+        QTest::newRow("linux, some not sent") << linux << 1 << 2 << found + some << 0;
+        QTest::newRow("linux, some not sent, none found") << linux << 2 << 1 << none_found + some << 0;
+        QTest::newRow("linux, none sent") << linux << 2 << 2 << failed << 1;
+        QTest::newRow("bsd, all sent") << bsd << 2 << 0 << found << 0;
+        QTest::newRow("bsd, some not sent") << bsd << 68 << 2 << found + some << 0;
+        QTest::newRow("bsd, none sent") << bsd << 68 << 1 << failed << 1;
+    }
+
+    void ping_statuses()
+    {
+        QFETCH(CommandSet, commands);
+        QFETCH(int, first);
+        QFETCH(int, second);
+        QFETCH(QString, box);
+        QFETCH(int, status);
+        // The gateway, listed where the second ping was sent.
+        const bool listed = box.contains("IP: ");
+        FakeSystem fake;
+        const auto pinged = std::make_shared<int>(0);
+        fake.answer = [first, second, pinged, listed, commands](const QStringList &argv) {
+            if (argv.first() == "ping")
+                return exited((*pinged)++ == 0 ? first : second, "ping: connect: Network is unreachable\n");
+            if (argv != commands.listing || !listed)
+                return exited(0);
+            return printed(argv.first() == "arp" ? "? (192.168.1.40) at 0:8:0:4a:1c:2f on en0 ifscope [ethernet]\n"
+                                                 : "192.168.1.40 dev en0 lladdr 00:08:00:4a:1c:2f REACHABLE\n");
+        };
+        const QString title = box.section(" | ", 1, 1);
+        const Run run = run_program({{"en0", {ipv4("192.168.1.37", "255.255.255.252")}}}, fake.system(commands),
+                                    {"Orvane Gateway Finder: ok", "Select Network Interface: press Select",
+                                     "Network Scan Info: press Proceed", title + ": ok"});
+        QCOMPARE(run.log.filter(QRegularExpression("^box: ")).last(), box);
+        QCOMPARE(run.status, status);
+        QCOMPARE(*pinged, 2);
     }
 
     // On a 1024 by 768 screen: a report that fits is the plain box; a longer

@@ -100,7 +100,7 @@ private slots:
         stand_ins.add("arp", "exec /bin/cat '" + file.fileName().toLocal8Bit() + "'");
         QVERIFY(stand_ins.provides("arp"));
 
-        const GatewaySearch search = find_orvane_gateways(real_system(bsd_commands()));
+        const GatewaySearch search = find_orvane_gateways(real_system(bsd_commands()), {});
         QVERIFY(!search.error);
         QCOMPARE(search.gateways, (QList<GatewayEntry>{{"10.0.0.1", "0:8:0:4a:1c:2f"},
                                                        {"10.0.0.2", "0:8:0:4b:b:5"},
@@ -118,7 +118,7 @@ private slots:
         const std::optional<QString> sweep =
             ping_subnet({"en0", "127.0.0.1", "255.255.255.255"}, real_system(bsd_commands())).error;
         QVERIFY(sweep && sweep->startsWith("The command \"ping\" could not be started: "));
-        const GatewaySearch search = find_orvane_gateways(real_system(bsd_commands()));
+        const GatewaySearch search = find_orvane_gateways(real_system(bsd_commands()), {});
         QVERIFY(search.error && search.error->startsWith("The command \"arp -an\" could not be started: "));
     }
 

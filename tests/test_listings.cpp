@@ -18,7 +18,7 @@ GatewaySearch search_printing(const CommandSet &commands, const CommandResult &l
 {
     FakeSystem fake;
     fake.answer = [listing](const QStringList &) { return listing; };
-    return find_orvane_gateways(fake.system(commands));
+    return find_orvane_gateways(fake.system(commands), {});
 }
 
 } // namespace
@@ -159,7 +159,7 @@ private slots:
         QFETCH(QString, output);
         FakeSystem fake;
         fake.answer = [output](const QStringList &) { return printed(output); };
-        const GatewaySearch search = find_orvane_gateways(fake.system(commands));
+        const GatewaySearch search = find_orvane_gateways(fake.system(commands), {});
         QCOMPARE(fake.log->commands, QList<QStringList>{listing});
         QVERIFY(!search.error);
         QCOMPARE(search.gateways, (Entries{{"192.168.1.40", "0:8:0:4a:1c:2f"}, {"192.168.1.41", "0:8:0:4b:20:11"}}));

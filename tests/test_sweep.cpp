@@ -1,8 +1,13 @@
+#include "discovery/gateways.h"
 #include "discovery/sweep.h"
 #include "fake_system.h"
 
+#include <QFile>
 #include <QHostAddress>
+#include <QTemporaryDir>
 #include <QTest>
+
+using Entries = QList<NeighbourEntry>;
 
 namespace {
 
@@ -212,7 +217,7 @@ private slots:
         FakeSystem fake;
         fake.rights = rights;
         fake.answer = [flush](const QStringList &argv) {
-            return argv.first() == "ping" ? CommandResult{.started = true, .failed = true} : flush;
+            return argv.first() == "ping" ? exited(1) : flush;
         };
         const CommandSet commands = linux_commands(QString());
         const Sweep sweep = ping_subnet(slash30, fake.system(commands));
@@ -221,6 +226,141 @@ private slots:
         QCOMPARE(fake.log->events.mid(fake.log->events.indexOf("pause: 2000")),
                  (QStringList{"pause: 2000", "run: " + commands.ping("10.20.30.41").join(u' '),
                               "run: " + commands.ping("10.20.30.42").join(u' '), "pause: 3000"}));
+    }
+
+    // What the table held between pings is kept: a neighbour seen resolved
+    // and gone by the end is reported with the hardware address last seen
+    // for it, in the listing's order; a full table seen at any read is told.
+    void reads_during_the_sweep_data()
+    {
+        QTest::addColumn<QStringList>("reads");
+        QTest::addColumn<Entries>("gateways");
+        QTest::addColumn<bool>("table_full");
+        const auto line = [](const QString &address, const QString &lladdr) {
+            return address + " dev en0 lladdr " + lladdr + " STALE\n";
+        };
+        const QString first = line("10.20.30.41", "00:08:00:4a:1c:2f");
+        const QString second = line("10.20.30.42", "00:08:00:4b:20:11");
+        const QString failed = "10.20.30.43 dev en0 FAILED\n";
+        QTest::newRow("seen early, gone at the end")
+            << QStringList{first, first, second} << Entries{{"10.20.30.41", "0:8:0:4a:1c:2f"}, {"10.20.30.42", "0:8:0:4b:20:11"}}
+            << false;
+        QTest::newRow("another hardware address later")
+            << QStringList{first, line("10.20.30.41", "00:08:00:4c:00:99"), ""}
+            << Entries{{"10.20.30.41", "0:8:0:4c:0:99"}} << false;
+        QTest::newRow("the final read's hardware address")
+            << QStringList{first, "", line("10.20.30.41", "00:08:00:4c:00:99")}
+            << Entries{{"10.20.30.41", "0:8:0:4c:0:99"}} << false;
+        QTest::newRow("never resolved") << QStringList{failed, failed, failed} << Entries{} << false;
+        QTest::newRow("in every read") << QStringList{first, first, first} << Entries{{"10.20.30.41", "0:8:0:4a:1c:2f"}}
+                                       << false;
+        QTest::newRow("in the final read only")
+            << QStringList{"", "", second + first} << Entries{{"10.20.30.41", "0:8:0:4a:1c:2f"}, {"10.20.30.42", "0:8:0:4b:20:11"}}
+            << false;
+        // The table held its limit of 3 during the sweep, and shrank after.
+        QTest::newRow("full during the sweep only")
+            << QStringList{first + second + failed, "", second} << Entries{{"10.20.30.41", "0:8:0:4a:1c:2f"}, {"10.20.30.42", "0:8:0:4b:20:11"}}
+            << true;
+    }
+
+    void reads_during_the_sweep()
+    {
+        QFETCH(QStringList, reads);
+        QFETCH(Entries, gateways);
+        QFETCH(bool, table_full);
+        FakeSystem fake;
+        const auto answered = std::make_shared<int>(0);
+        fake.answer = [reads, answered](const QStringList &argv) {
+            return argv.contains("show") ? printed(reads.value((*answered)++)) : exited(1);
+        };
+        CommandSet commands = linux_commands(QString());
+        // A read before each of the /30's two pings, then the final one.
+        commands.listing_interval = [](const QString &) { return std::optional(std::chrono::milliseconds(0)); };
+        commands.neighbour_table_limit = [] { return std::optional<qsizetype>(3); };
+        const ScanSystem system = fake.system(commands);
+        const Sweep sweep = ping_subnet(slash30, system);
+        QVERIFY(!sweep.error);
+        const GatewaySearch search = find_orvane_gateways(system, sweep.watch);
+        QCOMPARE(*answered, 3);
+        QVERIFY(!search.error);
+        QCOMPARE(search.gateways, gateways);
+        QCOMPARE(search.neighbour_table_full, table_full);
+    }
+
+    // On Linux the table is read at half the interface's reachable time,
+    // between pings; the BSD set reads it once, after the sweep.
+    void reads_at_half_the_reachable_time()
+    {
+        QTemporaryDir settings;
+        QFile base(settings.filePath("base_reachable_time_ms"));
+        QVERIFY(base.open(QIODevice::WriteOnly) && base.write("4000\n") > 0);
+        base.close();
+        QCOMPARE(linux_listing_interval(base.fileName()), std::chrono::milliseconds(2000));
+        QCOMPARE(linux_listing_interval(settings.filePath("missing")), std::chrono::milliseconds(15'000));
+        QVERIFY(base.open(QIODevice::WriteOnly | QIODevice::Truncate) && base.write("none\n") > 0);
+        base.close();
+        QCOMPARE(linux_listing_interval(base.fileName()), std::chrono::milliseconds(15'000));
+        QCOMPARE(bsd_commands().listing_interval("en0"), std::nullopt);
+
+        FakeSystem fake;
+        fake.command_time = std::chrono::milliseconds(1000);
+        CommandSet commands = linux_commands(QString());
+        commands.listing_interval = [](const QString &) { return std::optional(std::chrono::milliseconds(2500)); };
+        // A /29: six pings of a second each.
+        ping_subnet({"en0", "10.0.0.1", "255.255.255.248"}, fake.system(commands));
+        QStringList shown;
+        for (const QString &event : std::as_const(fake.log->events))
+            shown << (event.contains("ping") ? "ping" : event.contains("show") ? "read" : event.section(' ', 0, 0));
+        // The clock starts after the pause; a read takes its second too.
+        QCOMPARE(shown, (QStringList{"run:", "pause:", "ping", "ping", "ping", "read", "ping", "ping", "ping", "pause:"}));
+    }
+
+    // Pings that ran but could not send their request are counted; where no
+    // ping could, the sweep fails with what the first one said.
+    void pings_not_sent_data()
+    {
+        QTest::addColumn<CommandSet>("commands");
+        QTest::addColumn<QList<int>>("statuses");
+        QTest::addColumn<quint64>("not_sent");
+        QTest::addColumn<QString>("error");
+        const QString unreachable = "No address of the subnet could be pinged:\n\nping: connect: Network is unreachable";
+        QTest::newRow("linux, answered and not") << linux_commands(QString()) << QList<int>{0, 1} << quint64(0) << "";
+        QTest::newRow("linux, one not sent") << linux_commands(QString()) << QList<int>{2, 1} << quint64(1) << "";
+        QTest::newRow("linux, none sent") << linux_commands(QString()) << QList<int>{2, 2} << quint64(2) << unreachable;
+        QTest::newRow("linux, ended by a signal") << linux_commands(QString()) << QList<int>{-1, 0} << quint64(1) << "";
+        QTest::newRow("bsd, answered and not") << bsd_commands() << QList<int>{0, 2} << quint64(0) << "";
+        QTest::newRow("bsd, one not sent") << bsd_commands() << QList<int>{68, 0} << quint64(1) << "";
+        QTest::newRow("bsd, none sent") << bsd_commands() << QList<int>{1, 68} << quint64(2) << unreachable;
+    }
+
+    void pings_not_sent()
+    {
+        QFETCH(CommandSet, commands);
+        QFETCH(QList<int>, statuses);
+        QFETCH(quint64, not_sent);
+        QFETCH(QString, error);
+        FakeSystem fake;
+        const auto pinged = std::make_shared<int>(0);
+        fake.answer = [statuses, pinged](const QStringList &argv) {
+            if (argv.first() != "ping")
+                return exited(0);
+            const int status = statuses.value((*pinged)++);
+            return exited(status, "ping: connect: Network is unreachable\nsecond line\n");
+        };
+        const Sweep sweep = ping_subnet(slash30, fake.system(commands));
+        QCOMPARE(sweep.pings_not_sent, not_sent);
+        QCOMPARE(sweep.error.value_or(QString()), error);
+        // A sweep that sent nothing skips the pause before the read.
+        QCOMPARE(fake.log->events.last().startsWith("pause: 3000"), error.isEmpty());
+    }
+
+    // What a ping that said nothing is told by.
+    void silent_ping_failure_is_told_by_its_status()
+    {
+        FakeSystem fake;
+        fake.answer = [](const QStringList &argv) { return argv.first() == "ping" ? exited(2) : exited(0); };
+        QCOMPARE(ping_subnet(slash30, fake.system(linux_commands(QString()))).error.value_or(QString()),
+                 QString("No address of the subnet could be pinged:\n\nping ended with status 2."));
     }
 
     void missing_ping_stops_the_sweep()

@@ -10,10 +10,10 @@ CommandResult run(const QStringList &argv, Output output, CommandStop *stop)
 {
     QProcess process;
     process.setInputChannelMode(QProcess::ForwardedInputChannel);
-    if (output == Output::Discard) {
+    if (output != Output::Capture)
         process.setStandardOutputFile(QProcess::nullDevice());
+    if (output == Output::Discard)
         process.setStandardErrorFile(QProcess::nullDevice());
-    }
     {
         // Started under the lock, so that a stop comes either before the
         // start, which it then prevents, or after the process is known.
@@ -36,11 +36,12 @@ CommandResult run(const QStringList &argv, Output output, CommandStop *stop)
         stop->running = 0;
     }
     CommandResult result{.started = true};
-    result.failed = process.exitStatus() != QProcess::NormalExit || process.exitCode() != 0;
-    if (output == Output::Capture) {
+    result.exit_code = process.exitStatus() == QProcess::NormalExit ? process.exitCode() : -1;
+    result.failed = result.exit_code != 0;
+    if (output == Output::Capture)
         result.standard_output = decode_command_text(process.readAllStandardOutput());
+    if (output != Output::Discard)
         result.standard_error = decode_command_text(process.readAllStandardError());
-    }
     return result;
 }
 

@@ -7,7 +7,9 @@
 #include <memory>
 #include <mutex>
 
-enum class Output { Discard, Capture };
+// What a command's output is kept of: nothing, both streams, or standard
+// error alone (a ping's, which says why it could not be sent).
+enum class Output { Discard, Capture, CaptureErrors };
 
 struct CommandResult {
     // False when the program could not be started at all (not on the search
@@ -16,7 +18,9 @@ struct CommandResult {
     QString start_error;
     // The command ran but ended with a non-zero status or by a signal.
     bool failed = false;
-    // Captured text, decoded, with line ends made "\n"; empty when discarded.
+    // Its exit status; -1 where a signal ended it.
+    int exit_code = 0;
+    // Captured text, decoded, with line ends made "\n"; empty where not kept.
     QString standard_output;
     QString standard_error;
 };

@@ -1,11 +1,14 @@
 #pragma once
 
+#include "command_runner.h"
+
 #include <QList>
 #include <QString>
 #include <QStringList>
 
 #include <sys/types.h>
 
+#include <chrono>
 #include <functional>
 #include <optional>
 
@@ -57,11 +60,18 @@ struct CommandSet {
     std::function<std::optional<QStringList>(const QString &interface, const FlushRights &rights)> flush;
     // Sends exactly one echo request, waiting a millisecond for the reply.
     std::function<QStringList(const QString &address)> ping;
+    // Whether a ping that ran sent its request, answered or not, going by
+    // its exit status.
+    std::function<bool(const CommandResult &ping)> ping_sent;
     QStringList listing;
     std::function<QList<NeighbourEntry>(const QString &output)> read_listing;
     // How many entries the system's neighbour table holds at the most, where
     // the command set knows it; past that the system resolves no more.
     std::function<std::optional<qsizetype>()> neighbour_table_limit;
+    // How often the listing is read during the sweep, so that no entry the
+    // system resolved ages out of the table unseen; none where the one read
+    // after the sweep sees them all.
+    std::function<std::optional<std::chrono::milliseconds>(const QString &interface)> listing_interval;
 };
 
 // macOS: arp -d -i <interface> -a as root; sudo arp -d -i <interface> -a
@@ -91,6 +101,16 @@ inline constexpr qsizetype LINUX_DEFAULT_NEIGHBOUR_LIMIT = 1024;
 // The limit that file gives, or the kernel's default where it is missing
 // or says no number.
 qsizetype linux_neighbour_table_limit(const QString &limit_file);
+
+// A neighbour that Linux resolved stays reachable for half the interface's
+// base_reachable_time_ms at the least; once stale, a busy table's collection
+// may drop it 5 seconds later. Read at half that time, the listing sees
+// every entry while it is still reachable. The file is the interface's own
+// (shown in every network namespace); where it is missing or says no
+// number, the kernel's default stands.
+inline constexpr char LINUX_NEIGHBOUR_SETTINGS_DIR[] = "/proc/sys/net/ipv4/neigh/";
+inline constexpr std::chrono::milliseconds LINUX_DEFAULT_BASE_REACHABLE{30'000};
+std::chrono::milliseconds linux_listing_interval(const QString &base_reachable_file);
 
 // Whether a name may be handed to the desktop's administrator dialog: the
 // rule of interface_name.h, which the root helper applies too.

@@ -46,6 +46,8 @@ CommandSet bsd_commands()
             return QStringList{QStringLiteral("ping"), QStringLiteral("-c"), QStringLiteral("1"),
                                QStringLiteral("-W"), QStringLiteral("1"), address};
         },
+        // 0 a reply, 2 none; any other status is an error of sysexits.h.
+        .ping_sent = [](const CommandResult &ping) { return ping.exit_code == 0 || ping.exit_code == 2; },
         // -n: "?" where a name would stand. Without it arp asks a name server
         // about every entry, which may lie outside the subnet, and waits for
         // each where one is configured but out of reach.
@@ -53,6 +55,9 @@ CommandSet bsd_commands()
         .read_listing = read_bsd_listing,
         // macOS sets no fixed number of entries.
         .neighbour_table_limit = []() -> std::optional<qsizetype> { return std::nullopt; },
+        // macOS keeps a resolved entry for 20 minutes (net.link.ether.inet.
+        // max_age), longer than the sweep of a /16 takes: one read at the end.
+        .listing_interval = [](const QString &) -> std::optional<std::chrono::milliseconds> { return std::nullopt; },
     };
 }
 

@@ -20,6 +20,17 @@ QString bsd_hardware_address(const QString &lladdr)
     return octets.join(u':');
 }
 
+// The whole number a settings file holds, where it holds one above 0.
+std::optional<qint64> read_setting(const QString &path)
+{
+    QFile file(path);
+    if (path.isEmpty() || !file.open(QIODevice::ReadOnly))
+        return std::nullopt;
+    bool is_number = false;
+    const qint64 value = file.readAll().trimmed().toLongLong(&is_number);
+    return is_number && value > 0 ? std::optional(value) : std::nullopt;
+}
+
 } // namespace
 
 CommandSet linux_commands(const QString &clear_arp_cache)
@@ -48,23 +59,33 @@ CommandSet linux_commands(const QString &clear_arp_cache)
                                QStringLiteral("1"), QStringLiteral("-W"), QStringLiteral("0.001"),
                                address};
         },
+        // iputils: 0 a reply, 1 none, 2 an error (the request never left).
+        .ping_sent = [](const CommandResult &ping) { return ping.exit_code == 0 || ping.exit_code == 1; },
         .listing = {QStringLiteral("ip"), QStringLiteral("-4"), QStringLiteral("neigh"),
                     QStringLiteral("show")},
         .read_listing = read_linux_listing,
         .neighbour_table_limit = []() -> std::optional<qsizetype> {
             return linux_neighbour_table_limit(QString::fromLatin1(LINUX_NEIGHBOUR_LIMIT_FILE));
         },
+        // A name that is not plain could lead the path elsewhere.
+        .listing_interval = [](const QString &interface) -> std::optional<std::chrono::milliseconds> {
+            return linux_listing_interval(is_plain_interface_name(interface)
+                                              ? QString::fromLatin1(LINUX_NEIGHBOUR_SETTINGS_DIR) + interface +
+                                                    QStringLiteral("/base_reachable_time_ms")
+                                              : QString());
+        },
     };
+}
+
+std::chrono::milliseconds linux_listing_interval(const QString &base_reachable_file)
+{
+    const std::optional<qint64> base = read_setting(base_reachable_file);
+    return (base ? std::chrono::milliseconds(*base) : LINUX_DEFAULT_BASE_REACHABLE) / 2;
 }
 
 qsizetype linux_neighbour_table_limit(const QString &limit_file)
 {
-    QFile file(limit_file);
-    if (!file.open(QIODevice::ReadOnly))
-        return LINUX_DEFAULT_NEIGHBOUR_LIMIT;
-    bool is_number = false;
-    const qsizetype limit = file.readAll().trimmed().toLongLong(&is_number);
-    return is_number && limit > 0 ? limit : LINUX_DEFAULT_NEIGHBOUR_LIMIT;
+    return read_setting(limit_file).value_or(LINUX_DEFAULT_NEIGHBOUR_LIMIT);
 }
 
 // "192.168.1.40 dev en0 lladdr 00:08:00:4a:1c:2f REACHABLE"; entries still

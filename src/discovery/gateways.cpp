@@ -25,33 +25,22 @@ bool neighbour_table_was_full(qsizetype entries, std::optional<qsizetype> limit)
     return limit && entries >= *limit - *limit / 64;
 }
 
-namespace {
-
-qsizetype listing_entries(const QString &output)
-{
-    qsizetype entries = 0;
-    for (const QStringView line : QStringView(output).split(u'\n'))
-        entries += line.trimmed().isEmpty() ? 0 : 1;
-    return entries;
-}
-
-} // namespace
-
-GatewaySearch find_orvane_gateways(const ScanSystem &system)
+GatewaySearch find_orvane_gateways(const ScanSystem &system, const NeighbourWatch &watch)
 {
     const QStringList &listing = system.commands.listing;
-    const CommandResult result = system.run(listing, Output::Capture);
-    if (!result.started) {
+    const TableRead read = read_neighbour_table(system);
+    if (!read.result.started) {
         return {{}, QStringLiteral("The command \"%1\" could not be started: %2")
-                        .arg(command_text(listing), result.start_error)};
+                        .arg(command_text(listing), read.result.start_error)};
     }
     // Whatever a failing listing did print is still read.
-    if (result.failed && result.standard_output.trimmed().isEmpty()) {
+    if (read.result.failed && read.result.standard_output.trimmed().isEmpty()) {
         QString error = QStringLiteral("The command \"%1\" failed.").arg(command_text(listing));
-        if (const QString reason = result.standard_error.trimmed(); !reason.isEmpty())
+        if (const QString reason = read.result.standard_error.trimmed(); !reason.isEmpty())
             error += QStringLiteral("\n\n") + reason;
         return {{}, error};
     }
-    return {match_gateways(system.commands.read_listing(result.standard_output)), std::nullopt,
-            neighbour_table_was_full(listing_entries(result.standard_output), system.commands.neighbour_table_limit())};
+    return {match_gateways(with_neighbours_gone(read.neighbours, watch.seen)), std::nullopt,
+            neighbour_table_was_full(std::max(read.entries, watch.largest_listing),
+                                     system.commands.neighbour_table_limit())};
 }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "commands.h"
+#include "neighbour_table.h"
 #include "scan_system.h"
 
 #include <QList>
@@ -23,8 +24,8 @@ struct GatewaySearch {
     // Set when the listing could not be had, so that no empty list is taken
     // for "no gateway found".
     std::optional<QString> error;
-    // The listing was at the system's neighbour table limit: neighbours that
-    // the sweep reached later may never have been resolved.
+    // A read was at the system's neighbour table limit: neighbours that the
+    // system could not hold may never have been resolved.
     bool neighbour_table_full = false;
 };
 
@@ -34,5 +35,7 @@ struct GatewaySearch {
 // listing does not show, count too: within 1/64 of the limit is full.
 bool neighbour_table_was_full(qsizetype entries, std::optional<qsizetype> limit);
 
-// Reads the ARP listing once and picks out the Orvane gateways.
-GatewaySearch find_orvane_gateways(const ScanSystem &system);
+// Reads the ARP listing after the sweep and picks out the Orvane gateways
+// among its neighbours and those the sweep's reads saw that it no longer
+// holds.
+GatewaySearch find_orvane_gateways(const ScanSystem &system, const NeighbourWatch &watch);

@@ -7,6 +7,7 @@
 #include <functional>
 
 using Pause = std::function<void(std::chrono::milliseconds)>;
+using Clock = std::function<std::chrono::steady_clock::time_point()>;
 
 // What a scan needs of the machine; tests hand in their own runner, pause
 // and rights.
@@ -18,6 +19,8 @@ struct ScanSystem {
     // Ends the command under way and lets no other start, for Quit during a
     // scan; empty where run has nothing to end.
     std::function<void()> end_commands;
+    // When to read the neighbour table again during the sweep.
+    Clock now = std::chrono::steady_clock::now;
 };
 
 // The build's command set, run for real and stoppable, with real pauses and

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "interfaces.h"
+#include "neighbour_table.h"
 #include "scan_system.h"
 
 #include <QString>
@@ -22,12 +23,19 @@ bool clear_arp_cache(const QString &interface, const ScanSystem &system);
 
 struct Sweep {
     bool cache_cleared = false;
-    // Why the sweep stopped short; it then pinged not every host.
+    // Why the sweep failed: it stopped short, or no ping sent its request.
     std::optional<QString> error;
+    // Pings that ran but could not send their request (no route, the
+    // interface down): those addresses were never asked for.
+    quint64 pings_not_sent = 0;
+    // What the neighbour table held while the sweep ran.
+    NeighbourWatch watch;
 };
 
 // Flushes the interface's ARP entries, then pings every host address of its
-// scan network once, in ascending order, one after another. A failed flush
-// and unanswered pings do not stop it; an entry whose network cannot be
-// formed, or a ping that cannot be started, does.
+// scan network once, in ascending order, one after another, reading the
+// neighbour table in between as often as the command set asks. A failed
+// flush and unanswered pings do not stop it; an entry whose network cannot
+// be formed, or a ping that cannot be started, does; if no ping could send
+// its request, that is the sweep's error.
 Sweep ping_subnet(const InterfaceEntry &interface, const ScanSystem &system);

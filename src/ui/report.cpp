@@ -4,8 +4,16 @@
 
 namespace {
 
-const QString TABLE_FULL = QStringLiteral(
-    "The system's neighbour table was full, so Orvane Gateways further along the range may be missing.");
+// What may have kept gateways from being found, in either box.
+QStringList missing_notes(const ScanOutcome &outcome)
+{
+    QStringList notes;
+    if (outcome.neighbour_table_full)
+        notes << QStringLiteral("The system's neighbour table was full, so some Orvane Gateways may be missing.");
+    if (outcome.some_not_pinged)
+        notes << QStringLiteral("Some addresses could not be pinged, so Orvane Gateways among them may be missing.");
+    return notes;
+}
 
 ListedText gateway_listing(const ScanOutcome &outcome)
 {
@@ -15,8 +23,7 @@ ListedText gateway_listing(const ScanOutcome &outcome)
     QStringList notes;
     if (!outcome.cache_cleared)
         notes << QStringLiteral("The ARP cache could not be cleared, so some of these addresses may be out of date.");
-    if (outcome.neighbour_table_full)
-        notes << TABLE_FULL;
+    notes << missing_notes(outcome);
     return {QStringLiteral("The following Orvane Gateways were detected:"), lines,
             notes.join(QStringLiteral("\n\n"))};
 }
@@ -31,9 +38,9 @@ QString report_text(const ScanOutcome &outcome)
 void display_orvane_results(const ScanOutcome &outcome, QWidget *root)
 {
     if (outcome.gateways.isEmpty()) {
-        QString text = QStringLiteral("No Orvane Gateways were detected on the network.");
-        if (outcome.neighbour_table_full)
-            text += QStringLiteral("\n\n") + TABLE_FULL;
+        const QString text = (QStringList{QStringLiteral("No Orvane Gateways were detected on the network.")} +
+                              missing_notes(outcome))
+                                 .join(QStringLiteral("\n\n"));
         show_message_box(root, QMessageBox::Information, QStringLiteral("No Orvane Gateways"), text);
         return;
     }

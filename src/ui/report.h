@@ -17,14 +17,17 @@ struct ScanOutcome {
     // Whether the flush succeeded; when not, the table also held its older
     // entries, and the report says so.
     bool cache_cleared = false;
-    // The neighbour table was full: the report says gateways may be missing.
+    // The neighbour table was full, or some pings could not be sent: the
+    // report says gateways may be missing.
     bool neighbour_table_full = false;
+    bool some_not_pinged = false;
 };
 
 // "The following Orvane Gateways were detected:", a blank line, one
 // "IP: ... - MAC: ..." line per entry in list order; then, each after a
 // blank line, why some addresses may be out of date after a failed flush,
-// and why some gateways may be missing after a full neighbour table.
+// and why some gateways may be missing after a full neighbour table or
+// pings that could not be sent.
 QString report_text(const ScanOutcome &outcome);
 
 // Shows what was found, or that nothing was, and returns once it is dismissed.

@@ -27,11 +27,12 @@ ScanOutcome perform_scan(const InterfaceEntry &interface, const ScanSystem &scan
     const Sweep sweep = ping_subnet(interface, scan);
     if (sweep.error)
         return {.error = sweep.error, .cache_cleared = sweep.cache_cleared};
-    const GatewaySearch search = find_orvane_gateways(scan);
+    const GatewaySearch search = find_orvane_gateways(scan, sweep.watch);
     return {.gateways = search.gateways,
             .error = search.error,
             .cache_cleared = sweep.cache_cleared,
-            .neighbour_table_full = search.neighbour_table_full};
+            .neighbour_table_full = search.neighbour_table_full,
+            .some_not_pinged = sweep.pings_not_sent > 0};
 }
 
 } // namespace
