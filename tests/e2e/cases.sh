@@ -449,6 +449,7 @@ nothing_stopped() {
 # cannot read; there the kernel's default, 1,024, stands in, so the case
 # needs the machine to have that limit. The report says the table was full.
 case_full_neighbour_table() {
+    fills_the_machines_table "fills it to its limit for about 30 seconds" || return 1
     local limit
     limit=$(cat /proc/sys/net/ipv4/neigh/default/gc_thresh3)
     [ "$limit" -eq 1024 ] || { echo "this machine's neighbour table holds $limit entries, not 1024: skipped"; exit 77; }
@@ -466,7 +467,7 @@ case_full_neighbour_table() {
     look confirmation "Network Scan Info" && says confirmation "Total Hosts to be pinged: 2046" && press Tab space ||
         return 1
     look report "Orvane Gateways Found" &&
-        says report "The following Orvane Gateways were detected:" "The system's neighbour table was full" &&
+        says report "The following Orvane Gateways were detected:" "The system's neighbour table was full, so some" &&
         never_says report "$not_cleared" || return 1
     local resolved
     resolved=$(lab_in_program ip -4 neigh show dev en0 | grep -c lladdr)
@@ -710,4 +711,74 @@ RULE
     wait "$subject" 2>/dev/null
     $granted || echo "polkit did not take the rule"
     $granted
+}
+
+# fills_the_machines_table WHAT: the kernel's neighbour table is the whole
+# machine's, so a case that crowds it evicts the entries of the machine's
+# own networks and its containers while it runs. Such a case runs under CI,
+# or where ORVANE_E2E_FILL_NEIGHBOUR_TABLE=1 asks for it; otherwise it says
+# what it would do and skips.
+fills_the_machines_table() {
+    [ "${CI:-}" = true ] || [ "${ORVANE_E2E_FILL_NEIGHBOUR_TABLE:-}" = 1 ] && return 0
+    echo "this case $1, the machine's own entries among those it evicts;"
+    echo "set ORVANE_E2E_FILL_NEIGHBOUR_TABLE=1 to run it: skipped"
+    exit 77
+}
+
+# A busy /20 on a long sweep: 256 live neighbours after the first gateway,
+# and the program's en0 made to age its entries within seconds (stale 2 to
+# 6 seconds after the reply, collected once idle for 5), as a sweep of a
+# few minutes ages them by default. The kernel's periodic collection drops
+# the first gateway's entry long before the sweep ends: it is reported all
+# the same, and so is the last gateway.
+case_busy_site() {
+    fills_the_machines_table "puts some 4,000 entries into it for about 30 seconds" || return 1
+    lab_create
+    lab_add_program 10.79.0.1/20
+    lab_in_program sysctl -qw net.ipv4.neigh.en0.base_reachable_time_ms=4000 \
+        net.ipv4.neigh.en0.delay_first_probe_time=1 net.ipv4.neigh.en0.gc_stale_time=5 || return 1
+    lab_add_host 00:08:00:4b:20:11 10.79.0.2/20
+    lab_add_host 02:00:5e:00:01:01 10.79.1.1/20
+    # The crowd takes 10.79.1.0 to 10.79.1.255 for its own and answers ARP
+    # and pings for each.
+    ip -n "${lab_namespaces[-1]}" route replace local 10.79.1.0/24 dev lo || return 1
+    lab_add_host 00:08:00:4f:10:ff 10.79.15.250/20
+    # The neighbours know the program's address for good, so that none asks
+    # for it again and so refreshes the program's entry for it.
+    local program_mac namespace
+    program_mac=$(ip -n "$lab_prefix-app" -br link show en0 | awk '{ print $3 }')
+    for namespace in "${lab_namespaces[@]:2}"; do
+        ip -n "$namespace" neigh replace 10.79.0.1 lladdr "$program_mac" dev eth0 nud permanent || return 1
+    done
+    start_program
+    greet || return 1
+    look selection "Select Network Interface" && press Tab space || return 1
+    look confirmation "Network Scan Info" && says confirmation "Total Hosts to be pinged: 4094" && press Tab space ||
+        return 1
+    look report "Orvane Gateways Found" || return 1
+    echo "the first gateway's entry at the report: $(lab_in_program ip -4 neigh show 10.79.0.2 | grep . || echo none)"
+    reports "IP: 10.79.0.2 - MAC: 0:8:0:4b:20:11" "IP: 10.79.15.250 - MAC: 0:8:0:4f:10:ff" || return 1
+    press Return
+    ends_with 0
+}
+
+# The network goes away before the sweep (the interface loses its address
+# and goes down, as when Wi-Fi drops): no ping can be sent, and the scan
+# fails, saying so, rather than report that no gateway was found. It goes
+# at the confirmation, which reads nothing of the interface.
+case_interface_down() {
+    lab_create
+    lab_add_program 192.168.77.10/24
+    lab_add_host 00:08:00:4a:1c:2f 192.168.77.40/24
+    start_program
+    greet || return 1
+    look selection "Select Network Interface" && press Tab space || return 1
+    look confirmation "Network Scan Info" || return 1
+    lab_in_program ip addr flush dev en0 && lab_in_program ip link set en0 down || return 1
+    press Tab space
+    look failed "Scan Failed" &&
+        says failed "The network scan could not be completed." "No address of the subnet could be pinged:" \
+            "Network is unreachable" || return 1
+    press Return
+    ends_with 1
 }
