@@ -484,17 +484,17 @@ case_full_neighbour_table() {
 # cache could not be cleared. polkit takes the case's user, given a password,
 # as its administrator.
 case_desktop_flush_right_password() {
-    polkit_password_case orvane-right-password
+    polkit_password_case "$program_password"
 }
 
 case_desktop_flush_wrong_password() {
-    polkit_password_case orvane-wrong-password
+    polkit_password_case "not-$program_password"
 }
 
 polkit_password_case() {
     local typed_password=$1
     desktop_flush_lab || return 1
-    echo "$program_user:orvane-right-password" | chpasswd || return 1
+    echo "$program_user:$program_password" | chpasswd || return 1
     # Written before polkitd starts where the case starts it; a polkitd that
     # already runs reads it anew at once, seconds before the flush asks.
     polkit_rule=/etc/polkit-1/rules.d/49-$program_user.rules
@@ -530,7 +530,7 @@ RULE
     comes_into "$artifacts/agent.out" 'Password:' "the agent was not asked" || return 1
     printf '%s\n' "$typed_password" >&$agent_typed
     look report "Orvane Gateways Found" || return 1
-    if [ "$typed_password" = orvane-right-password ]; then
+    if [ "$typed_password" = "$program_password" ]; then
         reports "IP: 192.168.77.40 - MAC: 0:8:0:4a:1c:2f" && never_says report "$not_cleared" || return 1
     else
         reports "IP: 192.168.77.40 - MAC: 0:8:0:4a:1c:2f" "IP: 192.168.77.99 - MAC: 0:8:0:4a:99:99" &&
@@ -641,8 +641,20 @@ case_installed_package() {
     desktop-file-validate --no-hints "$artifacts/contents/usr/share/applications/orvane-gateway-finder.desktop" ||
         return 1
 
+    # With what the machine has: the case downloads nothing, and leaves
+    # nothing installed but the package, which it removes again.
+    # scripts/install-dependencies --tests installs all it depends on.
+    local lacking
+    lacking=$(apt-get install -s --no-download "$deb" 2>&1 | awk '$1 == "Inst" && $2 != "orvane-gateway-finder" { print $2 }')
+    if [ -n "$lacking" ]; then
+        echo "the package needs what this machine does not have:" $lacking
+        [ "${CI:-}" = true ] && return 1
+        echo "skipped"
+        exit 77
+    fi
     package_installed=true
-    DEBIAN_FRONTEND=noninteractive apt-get install -y -qq "$deb" >"$artifacts/apt.log" 2>&1 ||
+    : >"$stage/package"
+    DEBIAN_FRONTEND=noninteractive apt-get install -y -qq --no-download "$deb" >"$artifacts/apt.log" 2>&1 ||
         { cat "$artifacts/apt.log"; return 1; }
     [ -x /usr/bin/orvane-gateway-finder ] || { echo "not installed in /usr/bin"; return 1; }
 
@@ -669,11 +681,21 @@ case_installed_package() {
 polkit_start() {
     dbus-send --system --print-reply --dest=org.freedesktop.DBus /org/freedesktop/DBus \
         org.freedesktop.DBus.GetId >/dev/null 2>&1 && return 0
-    # No bus answers: a socket and pid file there are left from a bus that is
-    # gone, and would stop a new one from starting.
+    # No bus answers. One may still be there, only slow: its socket is then
+    # left alone. A socket and pid file of a bus that is gone would stop a new
+    # one from starting.
+    local bus_process
+    bus_process=$(cat /run/dbus/pid 2>/dev/null)
+    if ss -Hxl | awk '{ print $5 }' | grep -qx /run/dbus/system_bus_socket ||
+        { [ -n "$bus_process" ] && kill -0 "$bus_process" 2>/dev/null; }; then
+        echo "a system bus is there but does not answer"
+        return 1
+    fi
     rm -f /run/dbus/pid /run/dbus/system_bus_socket
     mkdir -p /run/dbus
     system_bus_pid=$(dbus-daemon --system --fork --print-pid) || return 1
+    note_started "$system_bus_pid"
+    echo "$system_bus_pid" >"$stage/bus"
     /usr/lib/polkit-1/polkitd --no-debug >"$artifacts/polkitd.log" 2>&1 &
     polkitd_pid=$!
     local tries=0
@@ -683,6 +705,7 @@ polkit_start() {
         [ $tries -lt 100 ] || { echo "polkitd did not start:"; cat "$artifacts/polkitd.log"; return 1; }
         sleep 0.1
     done
+    note_started "$polkitd_pid"
 }
 
 # polkit_allows_user: the system's polkit lets this case's user run the
@@ -781,4 +804,25 @@ case_interface_down() {
             "Network is unreachable" || return 1
     press Return
     ends_with 1
+}
+
+# Not cases of the program: what the runner's self-test drives. case_hold
+# leaves on the machine what a password case does (namespaces, the program
+# running in one, the account with its password and a polkit rule, a system
+# bus of its own where none runs, polkitd) and waits to be ended;
+# case_runner_only does what every case does at its start and its end.
+case_hold() {
+    desktop_flush_lab || return 1
+    echo "$program_user:$program_password" | chpasswd || return 1
+    polkit_rule=$polkit_rules_dir/49-$program_user.rules
+    echo 'polkit.addRule(function(action, subject) { return polkit.Result.NOT_HANDLED; });' >"$polkit_rule"
+    polkit_start || return 1
+    start_program
+    echo "holding"
+    sleep 1000 &
+    wait $!
+}
+
+case_runner_only() {
+    return 0
 }

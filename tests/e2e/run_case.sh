@@ -4,7 +4,11 @@
 #
 #   run_case.sh CASE PROGRAM BSD_PROGRAM ARTIFACTS_DIR TIME_LIMIT
 #
-# TIME_LIMIT is CTest's timeout for the case, in seconds.
+# TIME_LIMIT is CTest's timeout for the case, in seconds: 15 seconds before
+# it, the case ends itself, cleaning up, rather than be killed by CTest with
+# no cleanup. What a case killed outright left behind (its namespaces,
+# account, polkit rule, system bus, processes and stage, all named by its
+# process number) the next case removes at its start.
 #
 # Exits 77 (skipped) where root or a tool that the case uses is missing,
 # except under CI, where that is a failure.
@@ -36,12 +40,17 @@ rm -rf "$artifacts" && mkdir -p "$artifacts"
 source "$here/lab.sh"
 source "$here/desktop.sh"
 source "$here/cases.sh"
+source "$here/leftovers.sh"
+remove_leftovers
 
 # What the case's ordinary user runs and writes lies in a folder of the
 # case's own that everybody can reach, wherever the build tree is.
-stage=$(mktemp -d -p /tmp ogf-case.XXXXXX) && chmod 755 "$stage" || exit 1
+stage=$(mktemp -d -p /tmp "ogf-case-$$.XXXXXX") && chmod 755 "$stage" || exit 1
 runtime_dir=$stage/runtime
 mkdir -m 700 "$runtime_dir"
+# A password for the case's account, made anew for each case and known only
+# to the account and to the agent that types it.
+program_password=$(head -c 18 /dev/urandom | base64 | tr -d '/+=')
 
 program_pid=
 capture_pid=
@@ -80,12 +89,14 @@ end_tree() {
     kill -KILL "${stopped[@]}" 2>/dev/null
 }
 
-# overrun_watch: 20 seconds before CTest's timeout, shows what the case's
-# processes wait on; CTest's own kill at the timeout shows nothing.
+# overrun_watch: 15 seconds before CTest's timeout, shows what the case's
+# processes wait on and ends the case, which then cleans up; CTest's own
+# kill at the timeout would show nothing and clean nothing.
 overrun_watch() {
-    sleep $((time_limit - 20))
+    sleep $((time_limit - 15))
     echo "the case is about to overrun its ${time_limit} s; its processes and what they wait on:"
     ps -o pid=,stat=,wchan:24=,args= -p "$(process_tree $$ | paste -sd,)"
+    kill -TERM $$
 }
 
 cleanup() {
@@ -97,7 +108,7 @@ cleanup() {
     [ -n "$polkitd_pid" ] && kill "$polkitd_pid" 2>/dev/null
     if [ -n "$system_bus_pid" ]; then
         kill "$system_bus_pid" 2>/dev/null
-        rm -f /run/dbus/pid /run/dbus/system_bus_socket
+        [ "$(cat /run/dbus/pid 2>/dev/null)" = "$system_bus_pid" ] && rm -f /run/dbus/pid /run/dbus/system_bus_socket
     fi
     [ -n "$program_user" ] && userdel -f "$program_user" 2>/dev/null
     [ -f "$stage/commands.log" ] && cp "$stage/commands.log" "$artifacts/"
@@ -107,6 +118,9 @@ cleanup() {
     lab_destroy
 }
 trap cleanup EXIT
+# A signal ends the case through the same cleanup; a foreground command
+# holds it back until that command ends, so long waits run as "cmd & wait".
+trap 'exit 143' TERM INT HUP
 overrun_watch &
 overrun_watch_pid=$!
 
@@ -171,6 +185,9 @@ show_program_output() {
 }
 
 desktop_start
+for pid in "${desktop_pids[@]}"; do
+    note_started "$pid"
+done
 if "case_$case_name"; then
     echo "PASS: $case_name"
 else
