@@ -2,6 +2,7 @@
 
 #include <QApplication>
 #include <QComboBox>
+#include <QDialogButtonBox>
 #include <QElapsedTimer>
 #include <QEvent>
 #include <QLabel>
@@ -13,10 +14,15 @@
 #include <QTimer>
 #include <QWidget>
 
+#include "ui/message_boxes.h"
+
 #include <functional>
 
 // Plays a user against the real windows: it watches every window that shows
-// or hides, and acts on windows by their titles, one step after another.
+// or hides, and acts on windows by their titles, one step after another. A
+// box is known by the title it carries, which macOS does not show in its
+// title bar; every box must be Qt's own, with its title and text where
+// this system shows them.
 //
 // A step is "Title: action", acted on once a window of that title is up:
 //   ok           presses OK on a message box
@@ -74,22 +80,50 @@ protected:
         if (event->type() == QEvent::Show)
             record_shown(widget);
         else if (event->type() == QEvent::Hide)
-            log << QStringLiteral("hide: ") + widget->windowTitle();
+            log << QStringLiteral("hide: ") + title_of(widget);
         return false;
     }
 
 private:
+    static QString title_of(const QWidget *window)
+    {
+        const QVariant title = window->property(BOX_TITLE_PROPERTY);
+        return title.isValid() ? title.toString() : window->windowTitle();
+    }
+
     void record_shown(QWidget *window)
     {
         if (auto *box = qobject_cast<QMessageBox *>(window)) {
             const QString kind = box->icon() == QMessageBox::Critical      ? QStringLiteral("Critical")
                                  : box->icon() == QMessageBox::Information ? QStringLiteral("Information")
                                                                            : QStringLiteral("Other");
-            QString shown = QStringLiteral("box: %1 | %2 | %3").arg(kind, box->windowTitle(), box->text());
-            if (const QPlainTextEdit *area = box->findChild<QPlainTextEdit *>())
-                shown += QStringLiteral(" | area: ") + area->toPlainText();
-            if (!box->informativeText().isEmpty())
-                shown += QStringLiteral(" | then: ") + box->informativeText();
+            const QString title = title_of(box), text = box->property(BOX_TEXT_PROPERTY).toString();
+            log << QStringLiteral("box: %1 | %2 | %3").arg(kind, title, text);
+            bool own = QCoreApplication::testAttribute(Qt::AA_DontUseNativeDialogs);
+#if QT_VERSION >= QT_VERSION_CHECK(6, 6, 0)
+            own = own && box->testOption(QMessageBox::Option::DontUseNativeDialog);
+#endif
+            const BoxTexts expected = box_texts(this_systems_box_titles(), title, text);
+            if (!own)
+                fail(QStringLiteral("the box \"%1\" may be the system's native one").arg(title));
+            else if (box->windowTitle() != expected.window_title || box->text() != expected.text ||
+                     box->informativeText() != expected.informative_text)
+                fail(QStringLiteral("the box \"%1\" shows \"%2\" | \"%3\" | \"%4\"")
+                         .arg(title, box->windowTitle(), box->text(), box->informativeText()));
+            return;
+        }
+        if (const QPlainTextEdit *area = window->findChild<QPlainTextEdit *>()) {
+            // The long report: its labels are the head and the tail.
+            const QList<QLabel *> labels = window->findChildren<QLabel *>();
+            QStringList texts;
+            for (const QLabel *label : labels) {
+                if (!label->text().isEmpty())
+                    texts << label->text();
+            }
+            QString shown = QStringLiteral("box: Information | %1 | %2 | area: %3")
+                                .arg(title_of(window), texts.value(0), area->toPlainText());
+            if (texts.size() > 1)
+                shown += QStringLiteral(" | then: ") + texts.value(1);
             log << shown;
             return;
         }
@@ -110,7 +144,7 @@ private:
     QWidget *visible_window(const QString &title) const
     {
         for (QWidget *widget : QApplication::topLevelWidgets()) {
-            if (widget->isVisible() && widget->windowTitle() == title)
+            if (widget->isVisible() && title_of(widget) == title)
                 return widget;
         }
         return nullptr;
@@ -121,7 +155,7 @@ private:
         QStringList titles;
         for (const QWidget *widget : QApplication::topLevelWidgets()) {
             if (widget->isVisible())
-                titles << QStringLiteral("\"%1\"").arg(widget->windowTitle());
+                titles << QStringLiteral("\"%1\"").arg(title_of(widget));
         }
         return titles;
     }
@@ -133,11 +167,10 @@ private:
         const QString step = steps_.first();
         if (step_time_.elapsed() > STEP_DEADLINE_MS) {
             const QStringList up = visible_titles();
-            failure_ = QStringLiteral("step \"%1\" not taken within %2 s; windows up: %3")
-                           .arg(step)
-                           .arg(STEP_DEADLINE_MS / 1000)
-                           .arg(up.isEmpty() ? QStringLiteral("none") : up.join(QStringLiteral(", ")));
-            perform(nullptr, QStringLiteral("quit"));
+            fail(QStringLiteral("step \"%1\" not taken within %2 s; windows up: %3")
+                     .arg(step)
+                     .arg(STEP_DEADLINE_MS / 1000)
+                     .arg(up.isEmpty() ? QStringLiteral("none") : up.join(QStringLiteral(", "))));
             return;
         }
         const QString title = step.section(QStringLiteral(": "), 0, 0);
@@ -157,6 +190,14 @@ private:
         acting_ = false;
     }
 
+    // Ends the run with Quit; failure() then says why.
+    void fail(const QString &why)
+    {
+        if (failure_.isEmpty())
+            failure_ = why;
+        perform(nullptr, QStringLiteral("quit"));
+    }
+
     // A click lands once this step is done, as a person's does: a handler that
     // opens a box and waits in it does not hold up the next step.
     static void click_later(QAbstractButton *button)
@@ -167,7 +208,8 @@ private:
     void perform(QWidget *window, const QString &action)
     {
         if (action == QStringLiteral("ok")) {
-            QAbstractButton *ok = qobject_cast<QMessageBox *>(window)->button(QMessageBox::Ok);
+            // A message box holds its buttons in a button box, as the long report does.
+            QAbstractButton *ok = window->findChild<QDialogButtonBox *>()->button(QDialogButtonBox::Ok);
             boxes_at_ok.append({window->frameGeometry(), ok->isVisible()});
             click_later(ok);
         } else if (action.startsWith(QStringLiteral("press "))) {

@@ -5,6 +5,7 @@
 #include "ui/flow.h"
 #include "ui/report.h"
 #include "ui/scan_thread.h"
+#include "ui/message_boxes.h"
 #include "ui/window_tools.h"
 
 #include <QApplication>
@@ -14,6 +15,7 @@
 #include <QScreen>
 #include <QScrollBar>
 #include <QSemaphore>
+#include <QStyleFactory>
 #include <QTest>
 #include <QThread>
 
@@ -608,25 +610,41 @@ private slots:
         QCOMPARE(run.status, 0);
     }
 
-    // The long report's list has the keyboard: it scrolls with it, and Enter
-    // there still presses OK.
+    // The long report's list has the keyboard: it scrolls with it, and a
+    // style change (as the Mac's switch between light and dark) leaves every
+    // line in it; Enter there still presses OK, and Esc closes the report.
+    void long_report_by_keyboard_data()
+    {
+        QTest::addColumn<int>("key");
+        QTest::newRow("Enter") << int(Qt::Key_Return);
+        QTest::newRow("Esc") << int(Qt::Key_Escape);
+    }
+
     void long_report_by_keyboard()
     {
-        QString listing;
-        for (int host = 1; host <= 120; ++host)
+        QFETCH(int, key);
+        QString listing, lines;
+        for (int host = 1; host <= 120; ++host) {
             listing += QString("? (10.1.0.%1) at 0:8:0:4a:1c:2f on en0 ifscope [ethernet]\n").arg(host);
+            lines += QString("%1IP: 10.1.0.%2 - MAC: 0:8:0:4a:1c:2f").arg(host == 1 ? "" : "\n").arg(host);
+        }
         bool list_has_focus = false;
         int scrolled_to = 0;
+        QString after_style_change;
+        bool area_shown = false;
         const auto use_keyboard = [&] {
             for (QWidget *window : QApplication::topLevelWidgets()) {
-                auto *box = qobject_cast<QMessageBox *>(window);
-                auto *area = box && box->isVisible() ? box->findChild<QPlainTextEdit *>() : nullptr;
+                auto *area = window->isVisible() ? window->findChild<QPlainTextEdit *>() : nullptr;
                 if (!area)
                     continue;
-                list_has_focus = box->focusWidget() == area;
+                list_has_focus = window->focusWidget() == area;
                 QTest::keyClick(area, Qt::Key_PageDown);
                 scrolled_to = area->verticalScrollBar()->value();
-                QTest::keyClick(area, Qt::Key_Return);
+                window->setStyle(QStyleFactory::create("Windows"));
+                QCoreApplication::processEvents();
+                after_style_change = area->toPlainText();
+                area_shown = area->isVisible() && window->rect().contains(area->geometry());
+                QTest::keyClick(area, Qt::Key(key));
             }
         };
         const Run run = run_program(lan, printing_listing(listing),
@@ -635,9 +653,34 @@ private slots:
                                     use_keyboard);
         QVERIFY(list_has_focus);
         QVERIFY(scrolled_to > 0);
+        QCOMPARE(after_style_change, lines);
+        QVERIFY(area_shown);
         QCOMPARE(run.log.last(), QString("hide: Orvane Gateways Found"));
         QCOMPARE(run.status, 0);
         QCOMPARE(run.windows_left, 0);
+    }
+
+    // Where a box's title and text stand: in the title bar and the box, or,
+    // where macOS drops a box's title, as its first line above the text.
+    void box_titles_data()
+    {
+        QTest::addColumn<int>("titles");
+        QTest::addColumn<QStringList>("shown");
+        QTest::newRow("Linux, Windows") << int(BoxTitles::InTitleBar) << QStringList{"Scan Failed", "Why.", ""};
+        QTest::newRow("macOS") << int(BoxTitles::AsFirstLine) << QStringList{"", "Scan Failed", "Why."};
+    }
+
+    void box_titles()
+    {
+        QFETCH(int, titles);
+        QFETCH(QStringList, shown);
+        const BoxTexts texts = box_texts(BoxTitles(titles), "Scan Failed", "Why.");
+        QCOMPARE((QStringList{texts.window_title, texts.text, texts.informative_text}), shown);
+#if defined(Q_OS_MACOS)
+        QCOMPARE(this_systems_box_titles(), BoxTitles::AsFirstLine);
+#else
+        QCOMPARE(this_systems_box_titles(), BoxTitles::InTitleBar);
+#endif
     }
 
     // Quit while the flush waits for its administrator dialog: the dialog's

@@ -3,6 +3,7 @@
 #include "event_loops.h"
 #include "local_network_access.h"
 #include "progress_window.h"
+#include "message_boxes.h"
 #include "window_tools.h"
 
 #include <QEventLoop>

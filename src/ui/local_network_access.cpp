@@ -1,7 +1,7 @@
 #include "local_network_access.h"
 
 #include "event_loops.h"
-#include "window_tools.h"
+#include "message_boxes.h"
 
 bool local_network_allowed(const InterfaceEntry &interface, QWidget *root, const LocalNetworkCheck &check)
 {

@@ -3,6 +3,7 @@
 #include "event_loops.h"
 #include "report.h"
 #include "scan_thread.h"
+#include "message_boxes.h"
 #include "window_tools.h"
 
 #include <QCoreApplication>

@@ -1,6 +1,6 @@
 #include "report.h"
 
-#include "window_tools.h"
+#include "message_boxes.h"
 
 namespace {
 

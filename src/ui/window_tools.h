@@ -2,7 +2,6 @@
 
 #include <QFont>
 #include <QList>
-#include <QMessageBox>
 #include <QPoint>
 #include <QSize>
 #include <QString>
@@ -10,6 +9,7 @@
 
 #include <functional>
 
+class QDialog;
 class QEventLoop;
 class QWidget;
 
@@ -49,26 +49,9 @@ void set_close_handler(QWidget *win, std::function<void()> handler);
 // The font of every label.
 QFont label_font();
 
-// A modal box with a single OK button, owned by root; returns once it is
-// dismissed. Its text can be selected, so an address can be copied.
-void show_message_box(QWidget *root, QMessageBox::Icon icon, const QString &title, const QString &text);
-
-// A text with a list in its middle: head, the lines, and the tail, parted
-// by blank lines (an empty tail and its blank line left out).
-struct ListedText {
-    QString head;
-    QStringList lines;
-    QString tail;
-};
-
-QString plain_text(const ListedText &text);
-
-// An information box of the text, as show_message_box shows it. Where the
-// lines would make the box taller than its screen's available area, they
-// stand instead in a scrollable, read-only, selectable text area between
-// the head and the tail, which has the keyboard first; Enter still presses
-// OK, and the whole box stays on the screen.
-void show_listing_box(QWidget *root, const QString &title, const ListedText &text);
+// Shows the modal dialog, in the middle of its screen and whole on its
+// available area, and returns once it is dismissed.
+void run_modal(QDialog &dialog);
 
 // Removes every window that root still owns.
 void close_every_window(QWidget *root);

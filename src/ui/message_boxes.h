@@ -1,0 +1,54 @@
+#pragma once
+
+#include <QMessageBox>
+#include <QString>
+#include <QStringList>
+
+class QWidget;
+
+// Where a box's title and text stand. macOS gives a message box no title
+// (QMessageBox drops it there, as Apple's guidelines ask), so there the
+// title is the box's first line, as a Mac alert shows its message, and the
+// text stands below it as the informative text.
+enum class BoxTitles { InTitleBar, AsFirstLine };
+
+struct BoxTexts {
+    QString window_title;
+    QString text;
+    QString informative_text;
+};
+
+BoxTexts box_texts(BoxTitles titles, const QString &title, const QString &text);
+
+// This system's way.
+BoxTitles this_systems_box_titles();
+
+// Every box carries its title and its text under these property names,
+// whatever the system shows of them.
+inline constexpr char BOX_TITLE_PROPERTY[] = "orvane_box_title";
+inline constexpr char BOX_TEXT_PROPERTY[] = "orvane_box_text";
+
+// A modal box with a single OK button, owned by root; returns once it is
+// dismissed. Its text can be selected, so an address can be copied. It is
+// always Qt's own box, never the system's native alert, which would drop
+// anything but its text (and on some macOS releases its buttons cannot be
+// clicked with older Qt).
+void show_message_box(QWidget *root, QMessageBox::Icon icon, const QString &title, const QString &text);
+
+// A text with a list in its middle: head, the lines, and the tail, parted
+// by blank lines (an empty tail and its blank line left out).
+struct ListedText {
+    QString head;
+    QStringList lines;
+    QString tail;
+};
+
+QString plain_text(const ListedText &text);
+
+// An information box of the text, as show_message_box shows it. Where the
+// lines would make the box taller than its screen's available area, they
+// stand instead in a dialog of the box's look: the information icon, the
+// head, the lines in a scrollable, read-only, selectable text area, which
+// has the keyboard first, the tail and OK. Enter presses OK, Esc closes
+// it, and the whole dialog stands on its screen's available area.
+void show_listing_box(QWidget *root, const QString &title, const ListedText &text);
