@@ -12,7 +12,9 @@
 # - the executable's minimum macOS, in each architecture, and Info.plist's
 #   LSMinimumSystemVersion are MINIMUM_MACOS;
 # - its signature verifies (codesign --verify --deep --strict);
-# - started in an environment with nothing of the build's, it is still
+# - each slice's libraries are checked, and each slice is started (the
+#   x86_64 one where Rosetta is installed, which is said where it is not);
+#   started in an environment with nothing of the build's, it is still
 #   running after 10 seconds (showing its greeting: nothing is sent before
 #   Proceed), and is then ended by its PID.
 # Says every failure, then exits 1 if there was one. CHECK_BUNDLE_RUN_SECONDS
@@ -41,15 +43,16 @@ done < <(find "$app" -type f -print0)
 
 for macho in "${machos[@]}"; do
     name=${macho#"$app"/}
-    while read -r library; do
-        case $library in
-        /System/* | /usr/lib/* | @rpath/* | @executable_path/* | @loader_path/*) ;;
-        *) fail "$name loads $library, which a Mac with nothing installed lacks" ;;
-        esac
-    done < <(otool -L "$macho" | awk '/^\t/ { print $1 }')
     archs=" $(lipo -archs "$macho") "
     for arch in arm64 x86_64; do
-        [[ $archs == *" $arch "* ]] || fail "$name is not built for $arch (it has:$archs)"
+        [[ $archs == *" $arch "* ]] || { fail "$name is not built for $arch (it has:$archs)"; continue; }
+        # Each slice links its own libraries.
+        while read -r library; do
+            case $library in
+            /System/* | /usr/lib/* | @rpath/* | @executable_path/* | @loader_path/*) ;;
+            *) fail "$name ($arch) loads $library, which a Mac with nothing installed lacks" ;;
+            esac
+        done < <(otool -arch "$arch" -L "$macho" | awk '/^\t/ { print $1 }')
         while read -r run_path; do
             case $run_path in
             @executable_path/* | @loader_path/*) ;;
@@ -70,21 +73,34 @@ claimed=$(plutil -extract LSMinimumSystemVersion raw -o - "$app/Contents/Info.pl
 
 codesign --verify --deep --strict --verbose=2 "$app" || fail "the signature does not verify"
 
-log=$(mktemp)
 # The app gets only what a login gives every process: a home and the system's
 # search path. "~" finds the home in the user database where HOME is unset.
 home=$(cd ~ && pwd)
-env -i HOME="$home" PATH=/usr/bin:/bin "$executable" >"$log" 2>&1 &
-pid=$!
-sleep "${CHECK_BUNDLE_RUN_SECONDS:-10}"
-if kill -0 "$pid" 2>/dev/null; then
-    kill "$pid"
-    wait "$pid" 2>/dev/null
+# start_slice ARCH: that slice of the app, started from the image, is still
+# running after a while (at its greeting, having sent nothing); then it is
+# ended by its PID.
+start_slice() {
+    local log pid
+    log=$(mktemp)
+    arch "-$1" /usr/bin/env -i HOME="$home" PATH=/usr/bin:/bin "$executable" >"$log" 2>&1 &
+    pid=$!
+    sleep "${CHECK_BUNDLE_RUN_SECONDS:-10}"
+    if kill -0 "$pid" 2>/dev/null; then
+        kill "$pid"
+        wait "$pid" 2>/dev/null
+    else
+        wait "$pid"
+        fail "the app ($1) ended at start with status $?: $(tr '\n' ' ' <"$log")"
+    fi
+    rm -f "$log"
+}
+start_slice arm64
+# The Intel slice runs here only under Rosetta.
+if arch -x86_64 /usr/bin/true 2>/dev/null; then
+    start_slice x86_64
 else
-    wait "$pid"
-    fail "the app ended at start with status $?: $(tr '\n' ' ' <"$log")"
+    echo "check-bundle: Rosetta is not installed, so the x86_64 slice was not started"
 fi
-rm -f "$log"
 
 [ $failures -eq 0 ] && echo "check-bundle: $app holds for macOS $minimum on arm64 and x86_64"
 [ $failures -eq 0 ]

@@ -19,16 +19,17 @@ standin() {
 standin file '[ "$1" = -b ] && shift; grep -q "^# Mach-O" "$1" && echo "Mach-O universal binary with 2 architectures" || echo data'
 standin lipo 'cat "$facts/$(basename "$2").archs"'
 # otool -L FILE, and otool -arch ARCH -l FILE, in otool's own layout.
-standin otool 'if [ "$1" = -L ]; then
-    for arch in x86_64 arm64; do
-        echo "$2 (architecture $arch):"
-        while IFS= read -r library; do printf "\t%s\n" "$library"; done <"$facts/$(basename "$2").libs"
-    done
+standin otool 'if [ "$3" = -L ]; then
+    libs="$facts/$(basename "$4").libs"
+    echo "$4:"
+    cat "$libs" "$libs.$2" 2>/dev/null | while IFS= read -r library; do printf "\t%s\n" "$library"; done
 else
     loads="$facts/$(basename "$4").loads"; [ -f "$loads.$2" ] && loads="$loads.$2"; cat "$loads"
 fi'
 standin plutil 'awk -v key="<key>$2</key>" "found { sub(/.*<string>/, \"\"); sub(/<\/string>.*/, \"\"); print; exit } index(\$0, key) { found = 1 }" "$6"'
 standin codesign 'exit $(cat "$facts/codesign.status")'
+# arch -ARCH COMMAND...: runs the command; -x86_64 only where "Rosetta" is.
+standin arch '[ "$1" = -x86_64 ] && [ ! -f "$facts/rosetta" ] && exit 1; shift; exec "$@"'
 
 # bundle: a sound one, which each case then breaks in one place.
 bundle() {
@@ -57,7 +58,8 @@ PLIST
     load_commands 12.0 @executable_path/../Frameworks >"$facts/orvane-gateway-finder.loads"
     load_commands 12.0 @loader_path/../../.. >"$facts/QtCore.loads"
     echo 0 >"$facts/codesign.status"
-    rm -f "$facts"/*.loads.*
+    : >"$facts/rosetta"
+    rm -f "$facts"/*.loads.* "$facts"/*.libs.*
 }
 
 # load_commands MINOS RUN_PATH: otool -l's build version and run path.
@@ -89,7 +91,17 @@ bundle
 echo "/opt/homebrew/opt/icu4c@78/lib/libicuuc.78.dylib (compatibility version 78.0.0, current version 78.2.0)" \
     >>"$facts/QtCore.libs"
 case_is "a framework loading Homebrew's ICU" \
-    "Contents/Frameworks/QtCore.framework/Versions/A/QtCore loads /opt/homebrew/opt/icu4c@78/lib/libicuuc.78.dylib"
+    "Contents/Frameworks/QtCore.framework/Versions/A/QtCore (arm64) loads /opt/homebrew/opt/icu4c@78/lib/libicuuc.78.dylib"
+bundle
+echo "/usr/local/opt/icu4c@78/lib/libicuuc.78.dylib (compatibility version 78.0.0, current version 78.2.0)" \
+    >"$facts/QtCore.libs.x86_64"
+case_is "a library only the second slice links" \
+    "Contents/Frameworks/QtCore.framework/Versions/A/QtCore (x86_64) loads /usr/local/opt/icu4c@78/lib/libicuuc.78.dylib"
+bundle
+rm "$facts/rosetta"
+case_is "a Mac without Rosetta" ""
+grep -qF "Rosetta is not installed, so the x86_64 slice was not started" "$work/out" ||
+    { echo "FAIL: a Mac without Rosetta is not told"; failed=$((failed + 1)); }
 bundle
 load_commands 12.0 /Users/runner/work/Qt/6.8.3/macos/lib >"$facts/orvane-gateway-finder.loads"
 case_is "a run path into the Qt install" "looks for its libraries in /Users/runner/work/Qt/6.8.3/macos/lib"
@@ -109,5 +121,5 @@ case_is "a broken signature" "the signature does not verify"
 bundle
 printf '#!/bin/sh\n# Mach-O\necho "dyld: Library not loaded: @rpath/QtDBus.framework/Versions/A/QtDBus" >&2\nexit 134\n' \
     >"$app/Contents/MacOS/orvane-gateway-finder"
-case_is "an app that ends at start" "the app ended at start with status 134: dyld: Library not loaded"
+case_is "an app that ends at start" "the app (arm64) ended at start with status 134: dyld: Library not loaded"
 [ $failed -eq 0 ]
