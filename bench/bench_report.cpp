@@ -1,6 +1,8 @@
 // Showing the report: the real box on the offscreen platform, from the call
 // until the box is on the screen, for a /20 full of gateways (4,094 lines)
-// against four, alternating, in rounds; OK is pressed as soon as it shows.
+// against four, and against the floor of a bare text area shown with the
+// same 4,094 lines, alternating, in rounds; OK is pressed as soon as it
+// shows.
 //
 //   bench_report [ROUNDS]
 
@@ -9,7 +11,10 @@
 
 #include <QAbstractButton>
 #include <QApplication>
-#include <QMessageBox>
+#include <QDialog>
+#include <QDialogButtonBox>
+#include <QPlainTextEdit>
+#include <QPushButton>
 #include <QTimer>
 #include <QWidget>
 
@@ -29,10 +34,11 @@ public:
 
     bool eventFilter(QObject *object, QEvent *event) override
     {
-        auto *box = qobject_cast<QMessageBox *>(object);
+        auto *box = qobject_cast<QDialog *>(object);
         if (box && event->type() == QEvent::Show) {
             shown = Clock::now();
-            QTimer::singleShot(0, box->button(QMessageBox::Ok), &QAbstractButton::click);
+            QAbstractButton *ok = box->findChild<QDialogButtonBox *>()->button(QDialogButtonBox::Ok);
+            QTimer::singleShot(0, ok, &QAbstractButton::click);
         }
         return false;
     }
@@ -54,6 +60,20 @@ double seconds_to_show(const ScanOutcome &outcome, QWidget *root, Dismisser &dis
     return std::chrono::duration<double>(dismisser.shown - start).count();
 }
 
+// The floor: the lines alone, in a text area shown on the screen.
+double seconds_to_show_area(const ScanOutcome &outcome)
+{
+    const Clock::time_point start = Clock::now();
+    QStringList lines;
+    for (const GatewayEntry &device : outcome.gateways)
+        lines << QStringLiteral("IP: %1 - MAC: %2").arg(device.ip_address, device.mac_address);
+    QPlainTextEdit area(lines.join(u'\n'));
+    area.resize(400, 384);
+    area.show();
+    QCoreApplication::processEvents();
+    return std::chrono::duration<double>(Clock::now() - start).count();
+}
+
 } // namespace
 
 int main(int argc, char *argv[])
@@ -66,13 +86,15 @@ int main(int argc, char *argv[])
     const ScanOutcome few = gateways(4);
     const ScanOutcome many = gateways(4094);
     seconds_to_show(few, &root, dismisser);
-    std::vector<double> few_times, many_times;
+    std::vector<double> few_times, many_times, area_times;
     for (int round = 0; round < rounds; ++round) {
         few_times.push_back(seconds_to_show(few, &root, dismisser));
         many_times.push_back(seconds_to_show(many, &root, dismisser));
+        area_times.push_back(seconds_to_show_area(many));
     }
-    const double few_median = median(few_times), many_median = median(many_times);
-    std::printf("report shown: 4,094 lines %.1f ms, 4 lines %.1f ms (median of %d rounds): ratio %.2f\n",
-                many_median * 1000, few_median * 1000, rounds, many_median / few_median);
+    const double few_median = median(few_times), many_median = median(many_times), area_median = median(area_times);
+    std::printf("report shown: 4,094 lines %.1f ms, 4 lines %.1f ms, a bare text area of the 4,094 lines %.1f ms "
+                "(median of %d rounds): %.2f times the floor (goal: at most 1.5)\n",
+                many_median * 1000, few_median * 1000, area_median * 1000, rounds, many_median / area_median);
     return 0;
 }

@@ -15,6 +15,8 @@
 #include <QStyle>
 #include <QtMath>
 
+#include <algorithm>
+
 BoxTexts box_texts(BoxTitles titles, const QString &title, const QString &text)
 {
     if (titles == BoxTitles::AsFirstLine)
@@ -91,9 +93,11 @@ void show_long_listing(QWidget *root, const QString &title, const ListedText &te
     area->setTextInteractionFlags(Qt::TextSelectableByMouse | Qt::TextSelectableByKeyboard);
     area->setLineWrapMode(QPlainTextEdit::NoWrap);
     area->setAccessibleName(text.head);
-    int widest = 0;
-    for (const QString &line : text.lines)
-        widest = qMax(widest, area->fontMetrics().horizontalAdvance(line));
+    // Measured on the longest line: the lines differ in their hex digits
+    // alone, which the character of slack below covers.
+    const auto longest = std::max_element(text.lines.cbegin(), text.lines.cend(),
+                                          [](const QString &a, const QString &b) { return a.size() < b.size(); });
+    const int widest = longest == text.lines.cend() ? 0 : area->fontMetrics().horizontalAdvance(*longest);
     const int margins = 2 * (area->frameWidth() + qCeil(area->document()->documentMargin()));
     area->setMinimumWidth(widest + margins + area->verticalScrollBar()->sizeHint().width() +
                           area->fontMetrics().averageCharWidth());
@@ -122,7 +126,7 @@ void show_long_listing(QWidget *root, const QString &title, const ListedText &te
 // need no laying out to tell.
 bool fits_its_screen(QWidget *root, const QString &title, const ListedText &text)
 {
-    QMessageBox box(QMessageBox::Information, title, plain_text(text), QMessageBox::Ok, root);
+    QMessageBox box(QMessageBox::Information, title, QString(), QMessageBox::Ok, root);
     const int available = box.screen()->availableGeometry().height();
     const int line = box.fontMetrics().lineSpacing();
     if (text.lines.size() * line > available)
