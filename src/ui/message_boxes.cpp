@@ -64,10 +64,10 @@ void show_box(QWidget *root, QMessageBox::Icon icon, const QString &title, const
     run_modal(box);
 }
 
-QLabel *box_label(const QString &text)
+QLabel *box_label(const QString &text, bool wrapped)
 {
     auto *label = new QLabel(text);
-    label->setWordWrap(true);
+    label->setWordWrap(wrapped);
     label->setTextInteractionFlags(Qt::TextSelectableByMouse | Qt::TextSelectableByKeyboard);
     return label;
 }
@@ -78,7 +78,9 @@ QLabel *box_label(const QString &text)
 // its own that a style change cannot take apart.
 void show_long_listing(QWidget *root, const QString &title, const ListedText &text)
 {
-    QDialog dialog(root);
+    // A message box's title bar: its title and a close button alone.
+    QDialog dialog(root, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint |
+                             Qt::MSWindowsFixedSizeDialogHint);
     dialog.setWindowTitle(title);
     mark_box(dialog, title, plain_text(text));
     const int available_height = dialog.screen()->availableGeometry().height();
@@ -109,11 +111,13 @@ void show_long_listing(QWidget *root, const QString &title, const ListedText &te
     buttons->button(QDialogButtonBox::Ok)->setDefault(true);
 
     auto *grid = new QGridLayout(&dialog);
+    // Sized by its contents alone, as a message box is.
+    grid->setSizeConstraint(QLayout::SetFixedSize);
     grid->addWidget(icon, 0, 0, 3, 1);
-    grid->addWidget(box_label(text.head), 0, 1);
+    grid->addWidget(box_label(text.head, false), 0, 1);
     grid->addWidget(area, 1, 1);
     if (!text.tail.isEmpty())
-        grid->addWidget(box_label(text.tail), 2, 1);
+        grid->addWidget(box_label(text.tail, true), 2, 1);
     grid->addWidget(buttons, 3, 0, 1, 2);
     area->setFocus();
     run_modal(dialog);

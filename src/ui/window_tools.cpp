@@ -88,6 +88,36 @@ QFont label_font()
     return QFont(QStringLiteral("Arial"), 10);
 }
 
+namespace {
+
+// In the middle of the screen, as every window, and moved into the screen's
+// available area where its frame would reach past it.
+void place_whole_on_screen(QWidget *win)
+{
+    const QRect available = win->screen()->availableGeometry();
+    const QSize frame = win->frameGeometry().size();
+    const QPoint centred = centred_position(win->screen()->geometry().size(), win->size());
+    win->move(qMax(available.left(), qMin(centred.x(), available.right() + 1 - frame.width())),
+              qMax(available.top(), qMin(centred.y(), available.bottom() + 1 - frame.height())));
+}
+
+// A box may settle its size only after it is first shown (a message box lays
+// itself out anew as it is polished, or as the style changes): each new
+// size is placed again.
+class KeptWholeOnScreen : public QObject {
+public:
+    using QObject::QObject;
+
+    bool eventFilter(QObject *object, QEvent *event) override
+    {
+        if (event->type() == QEvent::Resize)
+            place_whole_on_screen(static_cast<QWidget *>(object));
+        return false;
+    }
+};
+
+} // namespace
+
 void run_modal(QDialog &dialog)
 {
     // It may be dismissed while it is being placed, before the wait begins.
@@ -95,14 +125,9 @@ void run_modal(QDialog &dialog)
     QObject::connect(&dialog, &QDialog::finished, &wait, &QEventLoop::quit);
     dialog.setWindowModality(Qt::ApplicationModal);
     dialog.show();
-    // Settled once shown; then to the middle, and into the screen's
-    // available area where it would reach past it.
-    center_window(&dialog);
-    const QRect available = dialog.screen()->availableGeometry();
-    const QRect frame = dialog.frameGeometry();
-    const QPoint inside(qMax(available.left(), qMin(frame.left(), available.right() + 1 - frame.width())),
-                        qMax(available.top(), qMin(frame.top(), available.bottom() + 1 - frame.height())));
-    dialog.move(dialog.pos() + (inside - frame.topLeft()));
+    QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+    place_whole_on_screen(&dialog);
+    dialog.installEventFilter(new KeptWholeOnScreen(&dialog));
     if (dialog.isVisible())
         run_event_loop(wait);
 }

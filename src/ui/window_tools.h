@@ -50,7 +50,8 @@ void set_close_handler(QWidget *win, std::function<void()> handler);
 QFont label_font();
 
 // Shows the modal dialog, in the middle of its screen and whole on its
-// available area, and returns once it is dismissed.
+// available area (placed again whenever its size changes), and returns
+// once it is dismissed.
 void run_modal(QDialog &dialog);
 
 // Removes every window that root still owns.
