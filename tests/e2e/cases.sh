@@ -189,7 +189,8 @@ case_bsd_commands() {
     standins_create
     add_user
     write_standin sudo 'exec "$@"'
-    write_standin ping 'exit 1'
+    # BSD ping's status for a request that got no reply.
+    write_standin ping 'exit 2'
     write_standin arp '[ "$1" = -an ] && printf "%b" "$ARP_LISTING"; exit 0'
     export ARP_LISTING='? (192.168.77.40) at 0:8:0:4a:1c:2f on en0 ifscope [ethernet]\r\n'\
 '\t ? \t((192.168.77.41))\tat 0:8:0:4b:b:5 on en0 ifscope [ethernet]  \n'\
@@ -227,7 +228,8 @@ case_bsd_desktop() {
     standins_create
     add_user
     write_standin osascript 'exit 0'
-    write_standin ping 'exit 1'
+    # BSD ping's status for a request that got no reply.
+    write_standin ping 'exit 2'
     write_standin arp '[ "$1" = -an ] && echo "? (192.168.77.40) at 0:8:0:4a:1c:2f on en0 ifscope [ethernet]"; exit 0'
     write_standin sudo 'exit 1'
     program_terminal=none
