@@ -613,8 +613,8 @@ STANDIN
 
 # The .deb built from this tree: lintian and the AppStream validator find
 # nothing above information, its dependencies, desktop entry and helper are
-# in place; then it is installed with apt-get and run from where it installs
-# as a user would, from the desktop, and removed afterwards.
+# in place; then it is installed with what the machine has, run from where
+# it installs as a user would, from the desktop, and removed afterwards.
 case_installed_package() {
     dpkg-query -W orvane-gateway-finder >/dev/null 2>&1 &&
         { echo "orvane-gateway-finder is installed on this machine already: not replacing it"; return 1; }
@@ -644,10 +644,12 @@ case_installed_package() {
         return 1
 
     # With what the machine has: the case downloads nothing, and leaves
-    # nothing installed but the package, which it removes again.
-    # scripts/install-dependencies --tests installs all it depends on.
+    # nothing installed but the package, which it removes again. apt-get's
+    # simulation names what the package would bring in, and dpkg installs it
+    # once that is nothing (apt-get's --no-download refuses a .deb given by
+    # its path); scripts/install-dependencies --tests installs it all.
     local lacking
-    lacking=$(apt-get install -s --no-download "$deb" 2>&1 | awk '$1 == "Inst" && $2 != "orvane-gateway-finder" { print $2 }')
+    lacking=$(apt-get install -s "$deb" 2>&1 | awk '$1 == "Inst" && $2 != "orvane-gateway-finder" { print $2 }')
     if [ -n "$lacking" ]; then
         echo "the package needs what this machine does not have:" $lacking
         [ "${CI:-}" = true ] && return 1
@@ -656,8 +658,7 @@ case_installed_package() {
     fi
     package_installed=true
     : >"$stage/package"
-    DEBIAN_FRONTEND=noninteractive apt-get install -y -qq --no-download "$deb" >"$artifacts/apt.log" 2>&1 ||
-        { cat "$artifacts/apt.log"; return 1; }
+    DEBIAN_FRONTEND=noninteractive dpkg -i "$deb" >"$artifacts/dpkg.log" 2>&1 || { cat "$artifacts/dpkg.log"; return 1; }
     [ -x /usr/bin/orvane-gateway-finder ] || { echo "not installed in /usr/bin"; return 1; }
 
     # Started from the desktop by an ordinary user: the installed program runs
