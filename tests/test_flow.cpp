@@ -15,6 +15,7 @@
 #include <QScreen>
 #include <QScrollBar>
 #include <QSemaphore>
+#include <QStyle>
 #include <QStyleFactory>
 #include <QTest>
 #include <QThread>
@@ -632,6 +633,8 @@ private slots:
         int scrolled_to = 0;
         QString after_style_change;
         bool area_shown = false;
+        // A widget does not own the style it is given; this outlives the report.
+        const std::unique_ptr<QStyle> other_style(QStyleFactory::create("Windows"));
         const auto use_keyboard = [&] {
             for (QWidget *window : QApplication::topLevelWidgets()) {
                 auto *area = window->isVisible() ? window->findChild<QPlainTextEdit *>() : nullptr;
@@ -640,7 +643,7 @@ private slots:
                 list_has_focus = window->focusWidget() == area;
                 QTest::keyClick(area, Qt::Key_PageDown);
                 scrolled_to = area->verticalScrollBar()->value();
-                window->setStyle(QStyleFactory::create("Windows"));
+                window->setStyle(other_style.get());
                 QCoreApplication::processEvents();
                 after_style_change = area->toPlainText();
                 area_shown = area->isVisible() && window->rect().contains(area->geometry());
