@@ -1,7 +1,7 @@
 // The real sweep and gateway search, with the real commands, for one entry;
 // run inside a namespace LAN by bench/run lan-sweep. Prints the sweep time
-// with its fixed pauses taken off, how often it read the neighbour table,
-// and the gateways found. With "no-reads" the sweep reads the table only
+// with its fixed pauses taken off, how often it read the neighbour table
+// and how long those reads took, and the gateways found. With "no-reads" the sweep reads the table only
 // once, after the pings, as it did before it watched the table.
 //
 //   bench_lan_sweep INTERFACE IP NETMASK [no-reads]
@@ -28,12 +28,18 @@ int main(int argc, char *argv[])
     if (argc > 4 && std::strcmp(argv[4], "no-reads") == 0)
         commands.listing_interval = [](const QString &) -> std::optional<std::chrono::milliseconds> { return {}; };
     int reads = 0;
+    std::chrono::steady_clock::duration reading{};
     const CommandRunner runner = stoppable_runner(std::make_shared<CommandStop>());
     // The runner the program uses, which Quit can stop.
     const ScanSystem system{commands,
                             [&](const QStringList &argv, Output output) {
-                                reads += argv == commands.listing ? 1 : 0;
-                                return runner(argv, output);
+                                if (argv != commands.listing)
+                                    return runner(argv, output);
+                                const auto start = std::chrono::steady_clock::now();
+                                const CommandResult result = runner(argv, output);
+                                ++reads;
+                                reading += std::chrono::steady_clock::now() - start;
+                                return result;
                             },
                             [](std::chrono::milliseconds duration) { std::this_thread::sleep_for(duration); },
                             current_flush_rights};
@@ -47,7 +53,8 @@ int main(int argc, char *argv[])
     const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
     const double pauses = std::chrono::duration<double>(PAUSE_AFTER_FLUSH + PAUSE_AFTER_PINGS).count();
     const GatewaySearch search = find_orvane_gateways(system, sweep.watch);
-    std::printf("sweep %.3f s without its %.0f s of pauses, %d reads of the table\n", seconds - pauses, pauses, reads);
+    std::printf("sweep %.3f s without its %.0f s of pauses, %d reads of the table in %.1f ms\n", seconds - pauses,
+                pauses, reads, std::chrono::duration<double, std::milli>(reading).count());
     std::printf("gateways found %lld\n", static_cast<long long>(search.gateways.size()));
     return 0;
 }
