@@ -2,8 +2,8 @@
 
 #include "event_loops.h"
 #include "local_network_access.h"
-#include "progress_window.h"
 #include "message_boxes.h"
+#include "progress_window.h"
 #include "window_tools.h"
 
 #include <QEventLoop>

@@ -2,8 +2,8 @@
 
 #include "confirmation_window.h"
 #include "event_loops.h"
-#include "selection_window.h"
 #include "message_boxes.h"
+#include "selection_window.h"
 #include "window_tools.h"
 
 int main_flow(QWidget *root, const DiscoverySeams &discovery)

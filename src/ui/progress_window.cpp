@@ -1,9 +1,9 @@
 #include "progress_window.h"
 
 #include "event_loops.h"
+#include "message_boxes.h"
 #include "report.h"
 #include "scan_thread.h"
-#include "message_boxes.h"
 #include "window_tools.h"
 
 #include <QCoreApplication>
