@@ -59,7 +59,7 @@ inline AddressRecord ipv4(const QString &address, const QString &netmask = QStri
 // Lets QCOMPARE show the entries of two lists that differ.
 inline char *toString(const NeighbourEntry &entry)
 {
-    return qstrdup(qPrintable(QStringLiteral("(%1, %2)").arg(entry.ip_address, entry.mac_address)));
+    return qstrdup(qPrintable(QStringLiteral("(%1, %2, %3)").arg(entry.ip_address, entry.mac_address, entry.interface)));
 }
 
 inline CommandResult printed(const QString &standard_output)

@@ -269,28 +269,37 @@ private slots:
         QCOMPARE(run.windows_left, 0);
     }
 
-    // Through the real runner, against stand-in commands.
+    // Through the real runner, against stand-in commands: what they could
+    // not do, and what ping wrote of a request it could not send, reach the
+    // box.
     void real_command_failures_data()
     {
+        QTest::addColumn<QByteArray>("ping");
         QTest::addColumn<QByteArray>("arp");
-        QTest::addColumn<bool>("with_ping");
         QTest::addColumn<QString>("text");
-        QTest::newRow("ping missing") << QByteArray() << false << "\n\nThe command \"ping\" could not be started: ";
-        QTest::newRow("listing missing") << QByteArray() << true << "\n\nThe command \"arp -an\" could not be started: ";
-        QTest::newRow("listing fails") << QByteArray("echo 'arp: sysctl: Operation not permitted' >&2; exit 1") << true
+        QTest::newRow("ping missing") << QByteArray() << QByteArray() << "\n\nThe command \"ping\" could not be started: ";
+        QTest::newRow("listing missing") << QByteArray("exit 2") << QByteArray()
+                                         << "\n\nThe command \"arp -an\" could not be started: ";
+        QTest::newRow("listing fails") << QByteArray("exit 2")
+                                       << QByteArray("echo 'arp: sysctl: Operation not permitted' >&2; exit 1")
                                        << "\n\nThe command \"arp -an\" failed.\n\narp: sysctl: Operation not permitted";
+        // BSD ping's way with the interface down: the words, and the status of no reply.
+        QTest::newRow("no request sent")
+            << QByteArray("echo 'PING 10.0.0.0 (10.0.0.0): 56 data bytes'; echo 'ping: sendto: Network is down' >&2; exit 2")
+            << QByteArray("exit 0")
+            << "\n\nNo address of the subnet could be pinged:\n\nping: sendto: Network is down";
     }
 
     void real_command_failures()
     {
+        QFETCH(QByteArray, ping);
         QFETCH(QByteArray, arp);
-        QFETCH(bool, with_ping);
         QFETCH(QString, text);
         // The stand-ins are the whole search path: no real command is reached.
         StandIns stand_ins;
         stand_ins.add("sudo", "exit 1");
-        if (with_ping)
-            stand_ins.add("ping", "exit 2");
+        if (!ping.isEmpty())
+            stand_ins.add("ping", ping);
         if (!arp.isEmpty())
             stand_ins.add("arp", arp);
         const Run run = run_program(
@@ -516,14 +525,14 @@ private slots:
         QCOMPARE(run.status, 0);
     }
 
-    // A ping's status says whether its request went out, in each command
-    // set's own terms: pings that could not send are told under either box,
-    // and a sweep where none could is a failed scan.
-    void ping_statuses_data()
+    // What each ping wrote and its status say whether its request went
+    // out, in each command set's own terms: pings that could not send are
+    // told under either box, and a sweep where none could is a failed scan
+    // that shows what the first one said.
+    void ping_results_data()
     {
         QTest::addColumn<CommandSet>("commands");
-        QTest::addColumn<int>("first");
-        QTest::addColumn<int>("second");
+        QTest::addColumn<QList<CommandResult>>("pings");
         QTest::addColumn<QString>("box");
         QTest::addColumn<int>("status");
         const QString found = "box: Information | Orvane Gateways Found | The following Orvane Gateways were "
@@ -532,32 +541,41 @@ private slots:
             "box: Information | No Orvane Gateways | No Orvane Gateways were detected on the network.";
         const QString some = "\n\nSome addresses could not be pinged, so Orvane Gateways among them may be missing.";
         const QString failed = "box: Critical | Scan Failed | The network scan could not be completed.\n\nNo address "
-                               "of the subnet could be pinged:\n\nping: connect: Network is unreachable";
+                               "of the subnet could be pinged:\n\n";
         const CommandSet linux = linux_commands(QString());
         const CommandSet bsd = bsd_commands();
-        QTest::newRow("linux, all sent") << linux << 0 << 1 << found << 0;
-        QTest::newRow("linux, some not sent") << linux << 1 << 2 << found + some << 0;
-        QTest::newRow("linux, some not sent, none found") << linux << 2 << 1 << none_found + some << 0;
-        QTest::newRow("linux, none sent") << linux << 2 << 2 << failed << 1;
-        QTest::newRow("bsd, all sent") << bsd << 2 << 0 << found << 0;
-        QTest::newRow("bsd, some not sent") << bsd << 68 << 2 << found + some << 0;
-        QTest::newRow("bsd, none sent") << bsd << 68 << 1 << failed << 1;
+        const CommandResult unreachable = exited(2, "ping: connect: Network is unreachable\n");
+        const CommandResult rejected = exited(1, "ping: sendmsg: Operation not permitted\n");
+        const CommandResult network_down = exited(2, "ping: sendto: Network is down\n");
+        using Pings = QList<CommandResult>;
+        QTest::newRow("linux, all sent") << linux << Pings{exited(0), exited(1)} << found << 0;
+        QTest::newRow("linux, one not sent") << linux << Pings{exited(1), unreachable} << found + some << 0;
+        QTest::newRow("linux, one rejected, none found") << linux << Pings{rejected, exited(1)} << none_found + some << 0;
+        QTest::newRow("linux, none sent") << linux << Pings{unreachable, unreachable}
+                                          << failed + "ping: connect: Network is unreachable" << 1;
+        QTest::newRow("linux, every one rejected") << linux << Pings{rejected, rejected}
+                                                   << failed + "ping: sendmsg: Operation not permitted" << 1;
+        QTest::newRow("bsd, all sent") << bsd << Pings{exited(2), exited(0)} << found << 0;
+        QTest::newRow("bsd, one not sent") << bsd << Pings{exited(2, "ping: sendto: Host is down\n"), exited(2)}
+                                           << found + some << 0;
+        // The interface down: every ping ends as for no reply, and says why.
+        QTest::newRow("bsd, none sent") << bsd << Pings{network_down, network_down}
+                                        << failed + "ping: sendto: Network is down" << 1;
     }
 
-    void ping_statuses()
+    void ping_results()
     {
         QFETCH(CommandSet, commands);
-        QFETCH(int, first);
-        QFETCH(int, second);
+        QFETCH(QList<CommandResult>, pings);
         QFETCH(QString, box);
         QFETCH(int, status);
         // The gateway, listed where the second ping was sent.
         const bool listed = box.contains("IP: ");
         FakeSystem fake;
         const auto pinged = std::make_shared<int>(0);
-        fake.answer = [first, second, pinged, listed, commands](const QStringList &argv) {
+        fake.answer = [pings, pinged, listed, commands](const QStringList &argv) {
             if (argv.first() == "ping")
-                return exited((*pinged)++ == 0 ? first : second, "ping: connect: Network is unreachable\n");
+                return pings.value((*pinged)++);
             if (argv != commands.listing || !listed)
                 return exited(0);
             return printed(argv.first() == "arp" ? "? (192.168.1.40) at 0:8:0:4a:1c:2f on en0 ifscope [ethernet]\n"

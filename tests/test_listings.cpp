@@ -2,6 +2,7 @@
 #include "fake_system.h"
 
 #include <QFile>
+#include <QSet>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -133,11 +134,15 @@ private slots:
             "192.168.1.100 dev en0 lladdr a4:83:e7:0a:1c:2f router DELAY\n"
             "192.168.1.40 dev en1 lladdr 00:08:00:4a:0b:2f STALE\n"
             "192.168.1.7 dev en0 lladdr\n");
-        QCOMPARE(read_linux_listing(output), (Entries{{"10.9.0.1", "0:8:0:4f:1:0"},
-                                                      {"192.168.1.40", "0:8:0:4a:b:2f"},
-                                                      {"192.168.1.40", "0:8:0:4a:b:2f"},
-                                                      {"192.168.1.41", "0:8:0:4b:20:11"},
-                                                      {"192.168.1.100", "a4:83:e7:a:1c:2f"}}));
+        QCOMPARE(read_linux_listing(output), (Entries{{"10.9.0.1", "0:8:0:4f:1:0", "wg0"},
+                                                      {"192.168.1.40", "0:8:0:4a:b:2f", "en0"},
+                                                      {"192.168.1.40", "0:8:0:4a:b:2f", "en1"},
+                                                      {"192.168.1.41", "0:8:0:4b:20:11", "en0"},
+                                                      {"192.168.1.100", "a4:83:e7:a:1c:2f", "en0"}}));
+        // Every entry the interface has, in any state, and none of another's.
+        QCOMPARE(linux_addresses_listed(output, "en0"),
+                 (QSet<QString>{"192.168.1.41", "192.168.1.5", "192.168.1.6", "192.168.1.40", "192.168.1.100",
+                                "192.168.1.7"}));
     }
 
     void listing_through_each_command_set_data()
@@ -145,11 +150,14 @@ private slots:
         QTest::addColumn<CommandSet>("commands");
         QTest::addColumn<QStringList>("listing");
         QTest::addColumn<QString>("output");
+        QTest::addColumn<QString>("interface");
         QTest::newRow("bsd") << bsd_commands() << QStringList{"arp", "-an"}
-                             << bsd_line("192.168.1.40", "0:8:0:4a:1c:2f") + bsd_line("192.168.1.41", "0:8:0:4b:20:11");
+                             << bsd_line("192.168.1.40", "0:8:0:4a:1c:2f") + bsd_line("192.168.1.41", "0:8:0:4b:20:11")
+                             << "";
         QTest::newRow("linux") << linux_commands(QString()) << QStringList{"ip", "-4", "neigh", "show"}
                                << QString("192.168.1.41 dev en0 lladdr 00:08:00:4b:20:11 REACHABLE\n"
-                                          "192.168.1.40 dev en0 lladdr 00:08:00:4a:1c:2f REACHABLE\n");
+                                          "192.168.1.40 dev en0 lladdr 00:08:00:4a:1c:2f REACHABLE\n")
+                               << "en0";
     }
 
     void listing_through_each_command_set()
@@ -157,12 +165,14 @@ private slots:
         QFETCH(CommandSet, commands);
         QFETCH(QStringList, listing);
         QFETCH(QString, output);
+        QFETCH(QString, interface);
         FakeSystem fake;
         fake.answer = [output](const QStringList &) { return printed(output); };
         const GatewaySearch search = find_orvane_gateways(fake.system(commands), {});
         QCOMPARE(fake.log->commands, QList<QStringList>{listing});
         QVERIFY(!search.error);
-        QCOMPARE(search.gateways, (Entries{{"192.168.1.40", "0:8:0:4a:1c:2f"}, {"192.168.1.41", "0:8:0:4b:20:11"}}));
+        QCOMPARE(search.gateways, (Entries{{"192.168.1.40", "0:8:0:4a:1c:2f", interface},
+                                           {"192.168.1.41", "0:8:0:4b:20:11", interface}}));
     }
 
     void failed_listing_data()

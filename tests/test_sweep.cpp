@@ -2,9 +2,11 @@
 #include "discovery/sweep.h"
 #include "fake_system.h"
 
+#include <QDir>
 #include <QFile>
 #include <QHostAddress>
 #include <QTemporaryDir>
+#include <QRegularExpression>
 #include <QTest>
 
 using Entries = QList<NeighbourEntry>;
@@ -15,11 +17,37 @@ const InterfaceEntry slash30{"en0", "10.20.30.41", "255.255.255.252"};
 
 const QString helper = "/usr/libexec/orvane-gateway-finder/clear-arp-cache";
 
-// The one script osascript is given, whatever the interface is called.
+// The one script osascript is given, whatever the interface is called; its
+// prompt says why, as the polkit action's message does.
 const QString desktop_script = "on run argv\n"
                                "do shell script \"/usr/sbin/arp -d -i \" & quoted form of (item 1 of argv) & \" -a\" "
-                               "with administrator privileges\n"
+                               "with prompt \"Authentication is required to clear the ARP cache of a network "
+                               "interface before the network scan\" with administrator privileges\n"
                                "end run";
+
+// A folder of Linux settings files, as /proc/sys/net/ipv4/neigh/ and
+// /sys/class/net/ show them, holding only what a test writes.
+class LinuxFolders {
+public:
+    LinuxSettings settings() const { return {dir_.filePath("neigh/"), dir_.filePath("net/")}; }
+
+    // Writes text to neigh/<interface>/<name> or net/<interface>/<name>.
+    void write(const QString &folder, const QString &interface, const QString &name, const QByteArray &text) const
+    {
+        QDir(dir_.path()).mkpath(folder + "/" + interface);
+        QFile file(dir_.filePath(folder + "/" + interface + "/" + name));
+        QVERIFY(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        QVERIFY(file.write(text) == text.size());
+    }
+
+private:
+    QTemporaryDir dir_;
+};
+
+QString linux_line(const QString &address, const QString &lladdr, const QString &interface = "en0")
+{
+    return address + " dev " + interface + " lladdr " + lladdr + " STALE\n";
+}
 
 } // namespace
 
@@ -124,6 +152,10 @@ private slots:
         QTest::newRow("non-ASCII") << QString::fromUtf8("énø0") << false;
         QTest::newRow("line feed") << "en0\nx" << false;
         QTest::newRow("empty") << "" << false;
+        // No system names an interface so, and a path would take it for a folder.
+        QTest::newRow("dot") << "." << false;
+        QTest::newRow("dot dot") << ".." << false;
+        QTest::newRow("dots in a name") << "a..b" << true;
     }
 
     void desktop_flush_takes_plain_names_only()
@@ -228,39 +260,45 @@ private slots:
                               "run: " + commands.ping("10.20.30.42").join(u' '), "pause: 3000"}));
     }
 
-    // What the table held between pings is kept: a neighbour seen resolved
-    // and gone by the end is reported with the hardware address last seen
-    // for it, in the listing's order; a full table seen at any read is told.
+    // What the table held between pings is kept, as the kernel keys it, by
+    // interface and address: a gateway seen resolved and gone by the end is
+    // reported with the hardware address last seen for it, in the listing's
+    // order, also where another interface lists its address at the end; a
+    // full table seen at any read is told.
     void reads_during_the_sweep_data()
     {
         QTest::addColumn<QStringList>("reads");
         QTest::addColumn<Entries>("gateways");
         QTest::addColumn<bool>("table_full");
-        const auto line = [](const QString &address, const QString &lladdr) {
-            return address + " dev en0 lladdr " + lladdr + " STALE\n";
-        };
-        const QString first = line("10.20.30.41", "00:08:00:4a:1c:2f");
-        const QString second = line("10.20.30.42", "00:08:00:4b:20:11");
+        const QString first = linux_line("10.20.30.41", "00:08:00:4a:1c:2f");
+        const QString second = linux_line("10.20.30.42", "00:08:00:4b:20:11");
+        const QString first_on_en1 = linux_line("10.20.30.41", "00:08:00:4c:00:01", "en1");
         const QString failed = "10.20.30.43 dev en0 FAILED\n";
+        const NeighbourEntry first_gateway{"10.20.30.41", "0:8:0:4a:1c:2f", "en0"};
+        const NeighbourEntry second_gateway{"10.20.30.42", "0:8:0:4b:20:11", "en0"};
+        const NeighbourEntry on_en1{"10.20.30.41", "0:8:0:4c:0:1", "en1"};
         QTest::newRow("seen early, gone at the end")
-            << QStringList{first, first, second} << Entries{{"10.20.30.41", "0:8:0:4a:1c:2f"}, {"10.20.30.42", "0:8:0:4b:20:11"}}
-            << false;
+            << QStringList{first, first, second} << Entries{first_gateway, second_gateway} << false;
         QTest::newRow("another hardware address later")
-            << QStringList{first, line("10.20.30.41", "00:08:00:4c:00:99"), ""}
-            << Entries{{"10.20.30.41", "0:8:0:4c:0:99"}} << false;
+            << QStringList{first, linux_line("10.20.30.41", "00:08:00:4c:00:99"), ""}
+            << Entries{{"10.20.30.41", "0:8:0:4c:0:99", "en0"}} << false;
         QTest::newRow("the final read's hardware address")
-            << QStringList{first, "", line("10.20.30.41", "00:08:00:4c:00:99")}
-            << Entries{{"10.20.30.41", "0:8:0:4c:0:99"}} << false;
+            << QStringList{first, "", linux_line("10.20.30.41", "00:08:00:4c:00:99")}
+            << Entries{{"10.20.30.41", "0:8:0:4c:0:99", "en0"}} << false;
         QTest::newRow("never resolved") << QStringList{failed, failed, failed} << Entries{} << false;
-        QTest::newRow("in every read") << QStringList{first, first, first} << Entries{{"10.20.30.41", "0:8:0:4a:1c:2f"}}
-                                       << false;
+        QTest::newRow("in every read") << QStringList{first, first, first} << Entries{first_gateway} << false;
         QTest::newRow("in the final read only")
-            << QStringList{"", "", second + first} << Entries{{"10.20.30.41", "0:8:0:4a:1c:2f"}, {"10.20.30.42", "0:8:0:4b:20:11"}}
-            << false;
+            << QStringList{"", "", second + first} << Entries{first_gateway, second_gateway} << false;
+        // Gone from en0 at the end, while en1 lists its address with
+        // another hardware address: both are reported.
+        QTest::newRow("gone on one interface, listed on another")
+            << QStringList{first, "", first_on_en1} << Entries{on_en1, first_gateway} << false;
+        // One read lists one address on two interfaces: both lines are kept.
+        QTest::newRow("one address on two interfaces in one read")
+            << QStringList{first + first_on_en1, "", ""} << Entries{first_gateway, on_en1} << false;
         // The table held its limit of 3 during the sweep, and shrank after.
         QTest::newRow("full during the sweep only")
-            << QStringList{first + second + failed, "", second} << Entries{{"10.20.30.41", "0:8:0:4a:1c:2f"}, {"10.20.30.42", "0:8:0:4b:20:11"}}
-            << true;
+            << QStringList{first + second + failed, "", second} << Entries{first_gateway, second_gateway} << true;
     }
 
     void reads_during_the_sweep()
@@ -287,21 +325,58 @@ private slots:
         QCOMPARE(search.neighbour_table_full, table_full);
     }
 
-    // On Linux the table is read at half the interface's reachable time,
-    // between pings; the BSD set reads it once, after the sweep.
-    void reads_at_half_the_reachable_time()
+    // What the sweep keeps of its reads are the gateways alone, however many
+    // other neighbours answer; the largest count a read saw is kept all the
+    // same.
+    void watch_keeps_gateways_alone()
     {
-        QTemporaryDir settings;
-        QFile base(settings.filePath("base_reachable_time_ms"));
-        QVERIFY(base.open(QIODevice::WriteOnly) && base.write("4000\n") > 0);
-        base.close();
-        QCOMPARE(linux_listing_interval(base.fileName()), std::chrono::milliseconds(2000));
-        QCOMPARE(linux_listing_interval(settings.filePath("missing")), std::chrono::milliseconds(15'000));
-        QVERIFY(base.open(QIODevice::WriteOnly | QIODevice::Truncate) && base.write("none\n") > 0);
-        base.close();
-        QCOMPARE(linux_listing_interval(base.fileName()), std::chrono::milliseconds(15'000));
-        QCOMPARE(bsd_commands().listing_interval("en0"), std::nullopt);
+        QString crowd;
+        for (int host = 1; host <= 200; ++host)
+            crowd += linux_line(QString("10.1.0.%1").arg(host), "02:00:5e:00:00:01");
+        const QString gateway = linux_line("10.1.1.1", "00:08:00:4a:1c:2f");
+        NeighbourWatch watch;
+        remember_neighbours(watch, {.result = printed(crowd + gateway), .neighbours = read_linux_listing(crowd + gateway),
+                                    .entries = 201});
+        remember_neighbours(watch, {.result = printed(gateway), .neighbours = read_linux_listing(gateway), .entries = 1});
+        QCOMPARE(watch.seen.values(), (Entries{{"10.1.1.1", "0:8:0:4a:1c:2f", "en0"}}));
+        QCOMPARE(watch.largest_listing, qsizetype(201));
+    }
 
+    // On Linux the table is read at half the chosen interface's own
+    // reachable time, between pings, and never more often than once a
+    // second; the BSD set reads it once, after the sweep.
+    void listing_interval_data()
+    {
+        QTest::addColumn<QByteArray>("en0");
+        QTest::addColumn<int>("interval");
+        QTest::newRow("4 s: 2 s") << QByteArray("4000\n") << 2000;
+        QTest::newRow("2 s: the floor of 1 s") << QByteArray("2000\n") << 1000;
+        QTest::newRow("1 ms: the floor of 1 s") << QByteArray("1\n") << 1000;
+        QTest::newRow("missing: the default's half") << QByteArray() << 15'000;
+        QTest::newRow("no number: the default's half") << QByteArray("none\n") << 15'000;
+    }
+
+    void listing_interval()
+    {
+        QFETCH(QByteArray, en0);
+        QFETCH(int, interval);
+        LinuxFolders folders;
+        if (!en0.isEmpty())
+            folders.write("neigh", "en0", "base_reachable_time_ms", en0);
+        // The whole system's default and another interface's say otherwise.
+        folders.write("neigh", "default", "base_reachable_time_ms", "60000\n");
+        folders.write("neigh", "en1", "base_reachable_time_ms", "8000\n");
+        QCOMPARE(linux_commands(QString(), folders.settings()).listing_interval("en0"),
+                 std::optional(std::chrono::milliseconds(interval)));
+        // A name that is not plain never forms a path.
+        folders.write("neigh", "..", "base_reachable_time_ms", "8000\n");
+        QCOMPARE(linux_commands(QString(), folders.settings()).listing_interval(".."),
+                 std::optional(std::chrono::milliseconds(15'000)));
+        QCOMPARE(bsd_commands().listing_interval("en0"), std::nullopt);
+    }
+
+    void reads_on_the_clock()
+    {
         FakeSystem fake;
         fake.command_time = std::chrono::milliseconds(1000);
         CommandSet commands = linux_commands(QString());
@@ -315,52 +390,198 @@ private slots:
         QCOMPARE(shown, (QStringList{"run:", "pause:", "ping", "ping", "ping", "read", "ping", "ping", "ping", "pause:"}));
     }
 
-    // Pings that ran but could not send their request are counted; where no
-    // ping could, the sweep fails with what the first one said.
-    void pings_not_sent_data()
+    // Whether a ping sent its request, from what each ping writes and its
+    // status: a send failure in its error output means not sent, whatever
+    // the status (BSD ping ends with 2 as for no reply; iputils with 1
+    // behind a local firewall's reject). What the first one that was not
+    // sent said is what a sweep where none was sent fails with.
+    void ping_results_data()
     {
         QTest::addColumn<CommandSet>("commands");
-        QTest::addColumn<QList<int>>("statuses");
-        QTest::addColumn<quint64>("not_sent");
-        QTest::addColumn<QString>("error");
-        const QString unreachable = "No address of the subnet could be pinged:\n\nping: connect: Network is unreachable";
-        QTest::newRow("linux, answered and not") << linux_commands(QString()) << QList<int>{0, 1} << quint64(0) << "";
-        QTest::newRow("linux, one not sent") << linux_commands(QString()) << QList<int>{2, 1} << quint64(1) << "";
-        QTest::newRow("linux, none sent") << linux_commands(QString()) << QList<int>{2, 2} << quint64(2) << unreachable;
-        QTest::newRow("linux, ended by a signal") << linux_commands(QString()) << QList<int>{-1, 0} << quint64(1) << "";
-        QTest::newRow("bsd, answered and not") << bsd_commands() << QList<int>{0, 2} << quint64(0) << "";
-        QTest::newRow("bsd, one not sent") << bsd_commands() << QList<int>{68, 0} << quint64(1) << "";
-        QTest::newRow("bsd, none sent") << bsd_commands() << QList<int>{1, 68} << quint64(2) << unreachable;
+        QTest::addColumn<int>("status");
+        QTest::addColumn<QString>("standard_error");
+        QTest::addColumn<QString>("failure");
+        const CommandSet linux = linux_commands(QString());
+        const CommandSet bsd = bsd_commands();
+        QTest::newRow("linux, reply") << linux << 0 << "" << "";
+        QTest::newRow("linux, no reply") << linux << 1 << "" << "";
+        QTest::newRow("linux, firewall's reject")
+            << linux << 1 << "ping: sendmsg: Operation not permitted\n" << "ping: sendmsg: Operation not permitted";
+        QTest::newRow("linux, no route") << linux << 2 << "ping: connect: Network is unreachable\n"
+                                         << "ping: connect: Network is unreachable";
+        QTest::newRow("linux, an error said before the failure")
+            << linux << 2 << "ping: Warning: source address might be selected on device other than: en0\n"
+                             "ping: connect: Network is unreachable\n"
+            << "ping: connect: Network is unreachable";
+        QTest::newRow("linux, status 2, nothing said") << linux << 2 << "" << "ping ended with status 2.";
+        QTest::newRow("linux, other words, status 2")
+            << linux << 2 << "ping: unknown iface: en9\n" << "ping: unknown iface: en9";
+        QTest::newRow("linux, a signal") << linux << -1 << "" << "ping was ended by a signal.";
+        QTest::newRow("bsd, reply") << bsd << 0 << "" << "";
+        QTest::newRow("bsd, no reply") << bsd << 2 << "" << "";
+        QTest::newRow("bsd, network down") << bsd << 2 << "ping: sendto: Network is down\n"
+                                           << "ping: sendto: Network is down";
+        QTest::newRow("bsd, network unreachable") << bsd << 2 << "ping: sendto: Network is unreachable\n"
+                                                  << "ping: sendto: Network is unreachable";
+        QTest::newRow("bsd, no route") << bsd << 2 << "ping: sendto: No route to host\n"
+                                       << "ping: sendto: No route to host";
+        QTest::newRow("bsd, no such address") << bsd << 2 << "ping: sendto: Can't assign requested address\n"
+                                              << "ping: sendto: Can't assign requested address";
+        QTest::newRow("bsd, not permitted") << bsd << 2 << "ping: sendto: Operation not permitted\n"
+                                            << "ping: sendto: Operation not permitted";
+        // macOS's answer for an address whose ARP went unanswered lately.
+        QTest::newRow("bsd, host is down") << bsd << 2 << "ping: sendto: Host is down\n"
+                                           << "ping: sendto: Host is down";
+        QTest::newRow("bsd, an error of sysexits.h")
+            << bsd << 68 << "ping: cannot resolve 10.0.0.1: Unknown host\n" << "ping: cannot resolve 10.0.0.1: Unknown host";
+        QTest::newRow("bsd, a signal") << bsd << -1 << "" << "ping was ended by a signal.";
     }
 
-    void pings_not_sent()
+    void ping_results()
     {
         QFETCH(CommandSet, commands);
-        QFETCH(QList<int>, statuses);
-        QFETCH(quint64, not_sent);
-        QFETCH(QString, error);
+        QFETCH(int, status);
+        QFETCH(QString, standard_error);
+        QFETCH(QString, failure);
         FakeSystem fake;
-        const auto pinged = std::make_shared<int>(0);
-        fake.answer = [statuses, pinged](const QStringList &argv) {
-            if (argv.first() != "ping")
-                return exited(0);
-            const int status = statuses.value((*pinged)++);
-            return exited(status, "ping: connect: Network is unreachable\nsecond line\n");
+        fake.answer = [status, standard_error](const QStringList &argv) {
+            return argv.first() == "ping" ? exited(status, standard_error) : exited(0);
         };
         const Sweep sweep = ping_subnet(slash30, fake.system(commands));
-        QCOMPARE(sweep.pings_not_sent, not_sent);
-        QCOMPARE(sweep.error.value_or(QString()), error);
+        QCOMPARE(sweep.pings_not_sent, quint64(failure.isEmpty() ? 0 : 2));
+        QCOMPARE(sweep.error.value_or(QString()),
+                 failure.isEmpty() ? QString() : "No address of the subnet could be pinged:\n\n" + failure);
         // A sweep that sent nothing skips the pause before the read.
-        QCOMPARE(fake.log->events.last().startsWith("pause: 3000"), error.isEmpty());
+        QCOMPARE(fake.log->events.last() == "pause: 3000", failure.isEmpty());
     }
 
-    // What a ping that said nothing is told by.
-    void silent_ping_failure_is_told_by_its_status()
+    // Pings that could not send are counted, the first one's words kept;
+    // only where none could is the sweep a failure.
+    void some_pings_not_sent()
     {
         FakeSystem fake;
-        fake.answer = [](const QStringList &argv) { return argv.first() == "ping" ? exited(2) : exited(0); };
-        QCOMPARE(ping_subnet(slash30, fake.system(linux_commands(QString()))).error.value_or(QString()),
-                 QString("No address of the subnet could be pinged:\n\nping ended with status 2."));
+        const auto pinged = std::make_shared<int>(0);
+        fake.answer = [pinged](const QStringList &argv) {
+            if (argv.first() != "ping")
+                return exited(0);
+            return ++*pinged == 1 ? exited(2, "ping: sendto: Host is down\n") : exited(2);
+        };
+        const Sweep sweep = ping_subnet(slash30, fake.system(bsd_commands()));
+        QCOMPARE(sweep.pings_not_sent, quint64(1));
+        QVERIFY(!sweep.error);
+    }
+
+    // Where the table shows requests (Linux, on an interface that resolves
+    // addresses), it is read before the first ping, and after the first
+    // ping that sent its request to an address it did not hold and that is
+    // not the machine's own: no entry for that address then means the
+    // system sent no request at all, as behind a local firewall's drop, and
+    // the sweep stops there. Elsewhere nothing more is read.
+    void requests_seen_in_the_table_data()
+    {
+        QTest::addColumn<InterfaceEntry>("entry");
+        QTest::addColumn<bool>("resolves");
+        QTest::addColumn<QString>("before");
+        QTest::addColumn<QStringList>("pings");
+        QTest::addColumn<QString>("after");
+        QTest::addColumn<QStringList>("expected");
+        QTest::addColumn<QString>("error");
+        const InterfaceEntry slash29{"en0", "10.0.0.2", "255.255.255.248"};
+        const QString read = "run: ip -4 neigh show";
+        const auto ping = [](const QString &host) { return "run: ping -n -c 1 -W 0.001 10.0.0." + host; };
+        QStringList all;
+        for (const QString host : {"1", "2", "3", "4", "5", "6"})
+            all << ping(host);
+        const QString none_sent = "The system sent no request to the addresses of the subnet: after 10.0.0.1 was "
+                                  "pinged, its neighbour table held no entry for it. A firewall on this computer "
+                                  "may be stopping them.";
+        QTest::newRow("being resolved") << slash29 << true << "" << QStringList{} << "10.0.0.1 dev en0 INCOMPLETE\n"
+                                        << QStringList{read, ping("1"), read} + all.mid(1) << "";
+        QTest::newRow("failed") << slash29 << true << "" << QStringList{} << "10.0.0.1 dev en0 FAILED\n"
+                                << QStringList{read, ping("1"), read} + all.mid(1) << "";
+        QTest::newRow("resolved") << slash29 << true << "" << QStringList{} << linux_line("10.0.0.1", "02:00:5e:00:00:01")
+                                  << QStringList{read, ping("1"), read} + all.mid(1) << "";
+        QTest::newRow("no entry: none sent")
+            << slash29 << true << "" << QStringList{} << "" << QStringList{read, ping("1"), read} << none_sent;
+        QTest::newRow("an entry on another interface only")
+            << slash29 << true << "" << QStringList{} << "10.0.0.1 dev en1 INCOMPLETE\n"
+            << QStringList{read, ping("1"), read} << none_sent;
+        // Held already: its entry says nothing of this ping. The machine's
+        // own address needs no request.
+        QTest::newRow("the first held, the second the machine's own")
+            << slash29 << true << linux_line("10.0.0.1", "02:00:5e:00:00:01") << QStringList{} << "10.0.0.3 dev en0 INCOMPLETE\n"
+            << QStringList{read, ping("1"), ping("2"), ping("3"), read} + all.mid(3) << "";
+        // A ping that said it sent nothing tells the table nothing.
+        QTest::newRow("the first not sent by its words")
+            << slash29 << true << "" << QStringList{"ping: sendmsg: Operation not permitted\n"} << "10.0.0.3 dev en0 INCOMPLETE\n"
+            << QStringList{read, ping("1"), ping("2"), ping("3"), read} + all.mid(3) << "";
+        QTest::newRow("an interface that resolves no addresses")
+            << slash29 << false << "" << QStringList{} << "" << all << "";
+        QTest::newRow("a /32: the machine itself")
+            << InterfaceEntry{"en0", "10.0.0.2", "255.255.255.255"} << true << "" << QStringList{} << ""
+            << QStringList{ping("2")} << "";
+    }
+
+    void requests_seen_in_the_table()
+    {
+        QFETCH(InterfaceEntry, entry);
+        QFETCH(bool, resolves);
+        QFETCH(QString, before);
+        QFETCH(QStringList, pings);
+        QFETCH(QString, after);
+        QFETCH(QStringList, expected);
+        QFETCH(QString, error);
+        FakeSystem fake;
+        fake.rights = {};
+        const auto reads = std::make_shared<int>(0);
+        const auto pinged = std::make_shared<int>(0);
+        fake.answer = [=](const QStringList &argv) {
+            if (argv.first() == "ping")
+                return exited(1, pings.value((*pinged)++));
+            return printed((*reads)++ == 0 ? before : after);
+        };
+        LinuxFolders folders;
+        folders.write("net", "en0", "flags", resolves ? "0x1003\n" : "0x10d1\n");
+        const Sweep sweep = ping_subnet(entry, fake.system(linux_commands(QString(), folders.settings())));
+        QStringList events = fake.log->events.filter(QRegularExpression("^run: "));
+        QCOMPARE(events, expected);
+        QCOMPARE(sweep.error.value_or(QString()), error);
+        QCOMPARE(fake.log->events.last() == "pause: 3000", error.isEmpty());
+    }
+
+    // The flags file tells whether the interface resolves addresses: not
+    // with IFF_NOARP (a tunnel, a point-to-point link), and not where it
+    // cannot be read.
+    void interface_resolves_addresses_data()
+    {
+        QTest::addColumn<QByteArray>("flags");
+        QTest::addColumn<bool>("resolves");
+        QTest::newRow("an Ethernet interface") << QByteArray("0x1003\n") << true;
+        QTest::newRow("a tunnel: NOARP, point-to-point") << QByteArray("0x10d1\n") << false;
+        QTest::newRow("missing") << QByteArray() << false;
+        QTest::newRow("no number") << QByteArray("up\n") << false;
+    }
+
+    void interface_resolves_addresses()
+    {
+        QFETCH(QByteArray, flags);
+        QFETCH(bool, resolves);
+        LinuxFolders folders;
+        if (!flags.isEmpty())
+            folders.write("net", "wg0", "flags", flags);
+        QCOMPARE(linux_commands(QString(), folders.settings()).table_shows_requests("wg0"), resolves);
+        QVERIFY(!bsd_commands().table_shows_requests("en0"));
+    }
+
+    // The administrator dialog gives the same reason on both systems: the
+    // polkit action's message is the one the macOS script's prompt says.
+    void flush_reason_is_the_polkit_message()
+    {
+        QFile policy(POLKIT_POLICY);
+        QVERIFY(policy.open(QIODevice::ReadOnly));
+        const QString text = QString::fromUtf8(policy.readAll());
+        QCOMPARE(text.section("<message>", 1).section("</message>", 0, 0), QString(FLUSH_REASON));
+        QVERIFY(desktop_script.contains(QString("with prompt \"%1\"").arg(FLUSH_REASON)));
     }
 
     void missing_ping_stops_the_sweep()

@@ -33,6 +33,26 @@ bool is_plain_interface_name(const QString &name)
     return is_plain_interface_name(std::string_view(bytes.constData(), bytes.size()));
 }
 
+std::optional<QString> ping_failure(const CommandResult &ping, const QStringList &send_calls,
+                                    const QList<int> &sent_statuses)
+{
+    const QStringList said = ping.standard_error.split(u'\n', Qt::SkipEmptyParts);
+    for (const QString &line : said) {
+        for (const QString &call : send_calls) {
+            if (line.startsWith(QStringLiteral("ping: ") + call + QStringLiteral(": ")))
+                return line.trimmed();
+        }
+    }
+    if (ping.exit_code >= 0 && sent_statuses.contains(ping.exit_code))
+        return std::nullopt;
+    for (const QString &line : said) {
+        if (!line.trimmed().isEmpty())
+            return line.trimmed();
+    }
+    return ping.exit_code < 0 ? QStringLiteral("ping was ended by a signal.")
+                              : QStringLiteral("ping ended with status %1.").arg(ping.exit_code);
+}
+
 QString command_text(const QStringList &argv)
 {
     return argv.join(u' ');

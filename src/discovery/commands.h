@@ -3,6 +3,7 @@
 #include "command_runner.h"
 
 #include <QList>
+#include <QSet>
 #include <QString>
 #include <QStringList>
 
@@ -14,10 +15,13 @@
 
 // One neighbour of the ARP listing: its address and its hardware address in
 // the BSD listing's form (lower-case hex octets without leading zeros on
-// Linux; exactly as arp writes them on BSD).
+// Linux; exactly as arp writes them on BSD), and the interface the listing
+// names it on where the reader keeps it (Linux, whose table is keyed by
+// interface and address; the BSD line is read by its address fields alone).
 struct NeighbourEntry {
     QString ip_address;
     QString mac_address;
+    QString interface;
 
     bool operator==(const NeighbourEntry &) const = default;
 };
@@ -60,9 +64,10 @@ struct CommandSet {
     std::function<std::optional<QStringList>(const QString &interface, const FlushRights &rights)> flush;
     // Sends exactly one echo request, waiting a millisecond for the reply.
     std::function<QStringList(const QString &address)> ping;
-    // Whether a ping that ran sent its request, answered or not, going by
-    // its exit status.
-    std::function<bool(const CommandResult &ping)> ping_sent;
+    // Why a ping that ran did not send its request, in one line; none where
+    // it did, answered or not. Read from what it wrote first: BSD ping ends
+    // as for no reply when its request could not leave.
+    std::function<std::optional<QString>(const CommandResult &ping)> ping_failure;
     QStringList listing;
     std::function<QList<NeighbourEntry>(const QString &output)> read_listing;
     // How many entries the system's neighbour table holds at the most, where
@@ -72,7 +77,24 @@ struct CommandSet {
     // system resolved ages out of the table unseen; none where the one read
     // after the sweep sees them all.
     std::function<std::optional<std::chrono::milliseconds>(const QString &interface)> listing_interval;
+    // Whether the table shows that a ping's request went out on the
+    // interface: after one leaves, the system holds an entry for its address
+    // (being resolved, failed or resolved), unless the interface resolves
+    // no addresses (a tunnel, a point-to-point link). Where a local
+    // firewall drops the requests, ping says nothing and only the table
+    // can tell.
+    std::function<bool(const QString &interface)> table_shows_requests;
+    // The addresses the listing holds an entry for on the interface, in any
+    // state; only asked where table_shows_requests says so.
+    std::function<QSet<QString>(const QString &output, const QString &interface)> addresses_listed;
 };
+
+// Why a ping that ran sent no request: the first line of its error output
+// that names one of the send calls ("ping: sendto: Host is down"), whatever
+// its status; otherwise, where its status is none of sent_statuses, the
+// first line it wrote, or its status where it wrote nothing.
+std::optional<QString> ping_failure(const CommandResult &ping, const QStringList &send_calls,
+                                    const QList<int> &sent_statuses);
 
 // macOS: arp -d -i <interface> -a as root; sudo arp -d -i <interface> -a
 // from a terminal, and without one the system's administrator dialog
@@ -81,21 +103,35 @@ CommandSet bsd_commands();
 QList<NeighbourEntry> read_bsd_listing(const QString &output);
 
 // The script osascript runs for the flush from the desktop. The interface
-// name is never part of it: it comes as the script's one argument.
+// name is never part of it: it comes as the script's one argument. Its
+// prompt says why the system's dialog asks, which would otherwise name
+// osascript alone.
 QString bsd_desktop_flush_script();
+
+// The reason the administrator dialog gives for the flush, on both systems:
+// the polkit action's message says the same.
+inline constexpr char FLUSH_REASON[] =
+    "Authentication is required to clear the ARP cache of a network interface before the network scan";
+
+// Where Linux shows the settings the Linux commands read: the neighbour
+// table's (per interface, and default/ for the whole system's) and each
+// interface's flags.
+struct LinuxSettings {
+    QString neighbour_settings = QStringLiteral("/proc/sys/net/ipv4/neigh/");
+    QString interfaces = QStringLiteral("/sys/class/net/");
+};
 
 // Linux: ip -4 neigh flush dev <interface> (the ARP cache, IPv4's alone) as
 // root; from a terminal through sudo; without one, or without sudo, through
 // pkexec and the helper clear-arp-cache, which runs that flush for the one
 // interface it is given (no helper: no flush). Then ping -n -c 1 -W 0.001,
 // ip -4 neigh show.
-CommandSet linux_commands(const QString &clear_arp_cache);
+CommandSet linux_commands(const QString &clear_arp_cache, const LinuxSettings &settings = {});
 QList<NeighbourEntry> read_linux_listing(const QString &output);
 
-// Where Linux says how large its neighbour table may grow, and what it is
-// when nothing says otherwise. The table is the whole system's, but the
+// How large the neighbour table may grow (default/gc_thresh3), and what it
+// is when nothing says otherwise. The table is the whole system's, but the
 // file is shown only in the first network namespace.
-inline constexpr char LINUX_NEIGHBOUR_LIMIT_FILE[] = "/proc/sys/net/ipv4/neigh/default/gc_thresh3";
 inline constexpr qsizetype LINUX_DEFAULT_NEIGHBOUR_LIMIT = 1024;
 
 // The limit that file gives, or the kernel's default where it is missing
@@ -107,10 +143,20 @@ qsizetype linux_neighbour_table_limit(const QString &limit_file);
 // may drop it 5 seconds later. Read at half that time, the listing sees
 // every entry while it is still reachable. The file is the interface's own
 // (shown in every network namespace); where it is missing or says no
-// number, the kernel's default stands.
-inline constexpr char LINUX_NEIGHBOUR_SETTINGS_DIR[] = "/proc/sys/net/ipv4/neigh/";
+// number, the kernel's default stands. Never more often than once a
+// second, whatever the setting: the whole table is read each time.
 inline constexpr std::chrono::milliseconds LINUX_DEFAULT_BASE_REACHABLE{30'000};
+inline constexpr std::chrono::milliseconds SHORTEST_LISTING_INTERVAL{1'000};
 std::chrono::milliseconds linux_listing_interval(const QString &base_reachable_file);
+
+// Whether the interface resolves its neighbours' addresses, by its flags
+// file (/sys/class/net/<interface>/flags): not where IFF_NOARP is set, and
+// not where the file cannot be read, since the table can then tell nothing.
+bool linux_interface_resolves_addresses(const QString &flags_file);
+
+// The addresses an ip -4 neigh show listing holds an entry for on the
+// interface, in any state.
+QSet<QString> linux_addresses_listed(const QString &output, const QString &interface);
 
 // Whether a name may be handed to the desktop's administrator dialog: the
 // rule of interface_name.h, which the root helper applies too.

@@ -19,10 +19,13 @@ QString strip_parentheses(const QString &field)
 
 QString bsd_desktop_flush_script()
 {
+    // The reason holds no quote or backslash, so it stands in the
+    // AppleScript string as it is.
     return QStringLiteral("on run argv\n"
                           "do shell script \"/usr/sbin/arp -d -i \" & quoted form of (item 1 of argv) & \" -a\" "
-                          "with administrator privileges\n"
-                          "end run");
+                          "with prompt \"%1\" with administrator privileges\n"
+                          "end run")
+        .arg(QLatin1String(FLUSH_REASON));
 }
 
 CommandSet bsd_commands()
@@ -46,8 +49,14 @@ CommandSet bsd_commands()
             return QStringList{QStringLiteral("ping"), QStringLiteral("-c"), QStringLiteral("1"),
                                QStringLiteral("-W"), QStringLiteral("1"), address};
         },
-        // 0 a reply, 2 none; any other status is an error of sysexits.h.
-        .ping_sent = [](const CommandResult &ping) { return ping.exit_code == 0 || ping.exit_code == 2; },
+        // 0 a reply, 2 none; any other status is an error of sysexits.h. A
+        // request that could not leave (no route, the interface down, the
+        // local network refused, or a host whose ARP went unanswered in the
+        // last 20 s) is told by "ping: sendto: ..." alone: it still counts
+        // as transmitted, and ping ends with 2.
+        .ping_failure = [](const CommandResult &ping) {
+            return ping_failure(ping, {QStringLiteral("sendto")}, {0, 2});
+        },
         // -n: "?" where a name would stand. Without it arp asks a name server
         // about every entry, which may lie outside the subnet, and waits for
         // each where one is configured but out of reach.
@@ -58,6 +67,10 @@ CommandSet bsd_commands()
         // macOS keeps a resolved entry for 20 minutes (net.link.ether.inet.
         // max_age), longer than the sweep of a /16 takes: one read at the end.
         .listing_interval = [](const QString &) -> std::optional<std::chrono::milliseconds> { return std::nullopt; },
+        // arp -an lists no entry still being resolved in a form to rely on:
+        // ping's words tell.
+        .table_shows_requests = [](const QString &) { return false; },
+        .addresses_listed = {},
     };
 }
 

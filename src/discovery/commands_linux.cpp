@@ -20,20 +20,35 @@ QString bsd_hardware_address(const QString &lladdr)
     return octets.join(u':');
 }
 
-// The whole number a settings file holds, where it holds one above 0.
+// The whole number a settings file holds (decimal, or hexadecimal after
+// "0x"), where it holds one above 0.
 std::optional<qint64> read_setting(const QString &path)
 {
     QFile file(path);
     if (path.isEmpty() || !file.open(QIODevice::ReadOnly))
         return std::nullopt;
     bool is_number = false;
-    const qint64 value = file.readAll().trimmed().toLongLong(&is_number);
+    const qint64 value = file.readAll().trimmed().toLongLong(&is_number, 0);
     return is_number && value > 0 ? std::optional(value) : std::nullopt;
+}
+
+// A file of the interface's own folder under dir; none for a name that is
+// not plain, which could lead the path elsewhere.
+QString interface_file(const QString &dir, const QString &interface, const QString &name)
+{
+    return is_plain_interface_name(interface) ? dir + interface + u'/' + name : QString();
+}
+
+// The interface a listing line names after "dev", or none.
+QString listed_interface(const QStringList &fields)
+{
+    const qsizetype dev = fields.indexOf(QStringLiteral("dev"));
+    return dev >= 1 && dev + 1 < fields.size() ? fields[dev + 1] : QString();
 }
 
 } // namespace
 
-CommandSet linux_commands(const QString &clear_arp_cache)
+CommandSet linux_commands(const QString &clear_arp_cache, const LinuxSettings &settings)
 {
     return {
         .flush = [clear_arp_cache](const QString &interface, const FlushRights &rights) -> std::optional<QStringList> {
@@ -60,27 +75,53 @@ CommandSet linux_commands(const QString &clear_arp_cache)
                                address};
         },
         // iputils: 0 a reply, 1 none, 2 an error (the request never left).
-        .ping_sent = [](const CommandResult &ping) { return ping.exit_code == 0 || ping.exit_code == 1; },
+        // A local firewall's reject ends it with 1 all the same, and only
+        // "ping: sendmsg: Operation not permitted" tells.
+        .ping_failure = [](const CommandResult &ping) {
+            return ping_failure(ping, {QStringLiteral("sendmsg"), QStringLiteral("connect")}, {0, 1});
+        },
         .listing = {QStringLiteral("ip"), QStringLiteral("-4"), QStringLiteral("neigh"),
                     QStringLiteral("show")},
         .read_listing = read_linux_listing,
-        .neighbour_table_limit = []() -> std::optional<qsizetype> {
-            return linux_neighbour_table_limit(QString::fromLatin1(LINUX_NEIGHBOUR_LIMIT_FILE));
+        .neighbour_table_limit = [settings]() -> std::optional<qsizetype> {
+            return linux_neighbour_table_limit(settings.neighbour_settings + QStringLiteral("default/gc_thresh3"));
         },
-        // A name that is not plain could lead the path elsewhere.
-        .listing_interval = [](const QString &interface) -> std::optional<std::chrono::milliseconds> {
-            return linux_listing_interval(is_plain_interface_name(interface)
-                                              ? QString::fromLatin1(LINUX_NEIGHBOUR_SETTINGS_DIR) + interface +
-                                                    QStringLiteral("/base_reachable_time_ms")
-                                              : QString());
+        .listing_interval = [settings](const QString &interface) -> std::optional<std::chrono::milliseconds> {
+            return linux_listing_interval(
+                interface_file(settings.neighbour_settings, interface, QStringLiteral("base_reachable_time_ms")));
         },
+        .table_shows_requests = [settings](const QString &interface) {
+            return linux_interface_resolves_addresses(
+                interface_file(settings.interfaces, interface, QStringLiteral("flags")));
+        },
+        .addresses_listed = linux_addresses_listed,
     };
 }
 
 std::chrono::milliseconds linux_listing_interval(const QString &base_reachable_file)
 {
     const std::optional<qint64> base = read_setting(base_reachable_file);
-    return (base ? std::chrono::milliseconds(*base) : LINUX_DEFAULT_BASE_REACHABLE) / 2;
+    return std::max((base ? std::chrono::milliseconds(*base) : LINUX_DEFAULT_BASE_REACHABLE) / 2,
+                    SHORTEST_LISTING_INTERVAL);
+}
+
+bool linux_interface_resolves_addresses(const QString &flags_file)
+{
+    // IFF_NOARP of <net/if.h>, which Linux shows in the file as it is.
+    constexpr qint64 no_arp = 0x80;
+    const std::optional<qint64> flags = read_setting(flags_file);
+    return flags && !(*flags & no_arp);
+}
+
+QSet<QString> linux_addresses_listed(const QString &output, const QString &interface)
+{
+    QSet<QString> addresses;
+    for (const QStringView line : QStringView(output).split(u'\n')) {
+        const QStringList fields = listing_fields(line);
+        if (!fields.isEmpty() && listed_interface(fields) == interface)
+            addresses.insert(fields[0]);
+    }
+    return addresses;
 }
 
 qsizetype linux_neighbour_table_limit(const QString &limit_file)
@@ -89,7 +130,8 @@ qsizetype linux_neighbour_table_limit(const QString &limit_file)
 }
 
 // "192.168.1.40 dev en0 lladdr 00:08:00:4a:1c:2f REACHABLE"; entries still
-// being resolved, or failed, carry no lladdr and are left out. Sorted by
+// being resolved, or failed, carry no lladdr and are left out. The interface
+// is kept, by which the kernel keys its table with the address. Sorted by
 // address, the order in which the BSD listing comes.
 QList<NeighbourEntry> read_linux_listing(const QString &output)
 {
@@ -101,7 +143,7 @@ QList<NeighbourEntry> read_linux_listing(const QString &output)
             continue;
         const QString &address = fields[0];
         keyed.append({QHostAddress(address).toIPv4Address(),
-                      {address, bsd_hardware_address(fields[lladdr + 1])}});
+                      {address, bsd_hardware_address(fields[lladdr + 1]), listed_interface(fields)}});
     }
     std::stable_sort(keyed.begin(), keyed.end(),
                      [](const auto &a, const auto &b) { return a.first < b.first; });

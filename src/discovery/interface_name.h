@@ -5,9 +5,11 @@
 #include <string_view>
 
 // Whether a name may be handed to a command that runs with administrator
-// rights: ASCII letters, digits, ".", "_" and "-" only, no "-" first, where a
-// command could take it for an option, and no longer than an interface name
-// can be (15 bytes). The program and its root helper apply this same rule.
+// rights, or form a path: ASCII letters, digits, ".", "_" and "-" only, no
+// "-" first, where a command could take it for an option, not "." or ".."
+// (no system names an interface so, and a path would take it for a folder),
+// and no longer than an interface name can be (15 bytes). The program and
+// its root helper apply this same rule.
 // Plain C++, so that the helper needs nothing beyond the C++ library.
 inline bool is_plain_interface_name(std::string_view name)
 {
@@ -16,6 +18,6 @@ inline bool is_plain_interface_name(std::string_view name)
         return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '.' || c == '_' ||
                c == '-';
     };
-    return !name.empty() && name.size() <= longest_interface_name && name.front() != '-' &&
-           std::all_of(name.begin(), name.end(), is_plain);
+    return !name.empty() && name.size() <= longest_interface_name && name.front() != '-' && name != "." &&
+           name != ".." && std::all_of(name.begin(), name.end(), is_plain);
 }

@@ -1,11 +1,18 @@
 #include "neighbour_table.h"
 
+#include "gateways.h"
+
 #include <QHostAddress>
 #include <QSet>
 
 #include <algorithm>
 
 namespace {
+
+NeighbourKey key_of(const NeighbourEntry &neighbour)
+{
+    return {neighbour.interface, neighbour.ip_address};
+}
 
 qsizetype listing_entries(const QString &output)
 {
@@ -29,26 +36,32 @@ TableRead read_neighbour_table(const ScanSystem &system)
 
 void remember_neighbours(NeighbourWatch &watch, const TableRead &read)
 {
-    for (const NeighbourEntry &neighbour : read.neighbours)
-        watch.seen.insert(neighbour.ip_address, neighbour);
+    for (const NeighbourEntry &neighbour : match_gateways(read.neighbours))
+        watch.seen.insert(key_of(neighbour), neighbour);
     watch.largest_listing = std::max(watch.largest_listing, read.entries);
 }
 
 QList<NeighbourEntry> with_neighbours_gone(const QList<NeighbourEntry> &final_read,
-                                           const QHash<QString, NeighbourEntry> &seen)
+                                           const QHash<NeighbourKey, NeighbourEntry> &seen)
 {
-    QSet<QString> listed;
+    QSet<NeighbourKey> listed;
     for (const NeighbourEntry &neighbour : final_read)
-        listed.insert(neighbour.ip_address);
-    QList<NeighbourEntry> neighbours = final_read;
+        listed.insert(key_of(neighbour));
+    QList<NeighbourEntry> gone;
     for (const NeighbourEntry &neighbour : seen) {
-        if (!listed.contains(neighbour.ip_address))
-            neighbours.append(neighbour);
+        if (!listed.contains(key_of(neighbour)))
+            gone.append(neighbour);
     }
-    if (neighbours.size() == final_read.size())
-        return neighbours;
-    std::stable_sort(neighbours.begin(), neighbours.end(), [](const NeighbourEntry &a, const NeighbourEntry &b) {
-        return QHostAddress(a.ip_address).toIPv4Address() < QHostAddress(b.ip_address).toIPv4Address();
+    if (gone.isEmpty())
+        return final_read;
+    const auto address = [](const NeighbourEntry &neighbour) { return QHostAddress(neighbour.ip_address).toIPv4Address(); };
+    // The hash's order is no order: one address gone on two interfaces
+    // comes in the interfaces' order.
+    std::sort(gone.begin(), gone.end(), [&](const NeighbourEntry &a, const NeighbourEntry &b) {
+        return std::pair(address(a), a.interface) < std::pair(address(b), b.interface);
     });
+    QList<NeighbourEntry> neighbours = final_read + gone;
+    std::stable_sort(neighbours.begin(), neighbours.end(),
+                     [&](const NeighbourEntry &a, const NeighbourEntry &b) { return address(a) < address(b); });
     return neighbours;
 }

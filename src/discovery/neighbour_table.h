@@ -8,6 +8,8 @@
 #include <QList>
 #include <QString>
 
+#include <utility>
+
 // One read of the system's neighbour table: the listing command's result,
 // its neighbours, and how many entries it listed (one a non-blank line,
 // resolved or not: each takes a place in the table).
@@ -19,18 +21,22 @@ struct TableRead {
 
 TableRead read_neighbour_table(const ScanSystem &system);
 
-// What the table held during the sweep: every neighbour seen resolved, by
-// address, with the hardware address last seen for it, and the most
-// entries that one read listed.
+// Where the system's table keeps a neighbour: the interface and the address.
+using NeighbourKey = std::pair<QString, QString>;
+
+// What the table held during the sweep: every Orvane gateway seen resolved
+// (the only neighbours that can be reported, so that what is kept does not
+// grow with the live hosts), by interface and address, with the hardware
+// address last seen for it; and the most entries that one read listed.
 struct NeighbourWatch {
-    QHash<QString, NeighbourEntry> seen;
+    QHash<NeighbourKey, NeighbourEntry> seen;
     qsizetype largest_listing = 0;
 };
 
 void remember_neighbours(NeighbourWatch &watch, const TableRead &read);
 
-// The final read's neighbours, and every one seen earlier that it no longer
-// holds (the system dropped it after it answered), in the order of the
-// address, the listing's own.
+// The final read's neighbours as they are, and every one seen earlier for
+// an interface and address that it holds no line for (the system dropped
+// it after it answered), in the order of the address, the listing's own.
 QList<NeighbourEntry> with_neighbours_gone(const QList<NeighbourEntry> &final_read,
-                                           const QHash<QString, NeighbourEntry> &seen);
+                                           const QHash<NeighbourKey, NeighbourEntry> &seen);

@@ -2,6 +2,9 @@
 
 #include "scan_network.h"
 
+#include <QHostAddress>
+#include <QSet>
+
 bool clear_arp_cache(const QString &interface, const ScanSystem &system)
 {
     const std::optional<QStringList> flush = system.commands.flush(interface, system.flush_rights());
@@ -13,15 +16,43 @@ bool clear_arp_cache(const QString &interface, const ScanSystem &system)
 
 namespace {
 
-// What a command said of its failure, in a line: the first of its error
-// output, or its exit status where it said nothing.
-QString first_line(const CommandResult &result, const QString &program)
+// The check that the system sends the pings' requests at all, where the
+// table can show it: the addresses the table held an entry for on the
+// interface before the first ping, until one address it did not hold has
+// been pinged and looked for.
+struct RequestCheck {
+    QSet<QString> held_before;
+    bool done = false;
+};
+
+std::optional<RequestCheck> start_request_check(const InterfaceEntry &interface, const ScanNetwork &network,
+                                                const ScanSystem &system)
 {
-    const QString said = result.standard_error.trimmed().section(u'\n', 0, 0).trimmed();
-    if (!said.isEmpty())
-        return said;
-    return result.exit_code < 0 ? QStringLiteral("%1 was ended by a signal.").arg(program)
-                                : QStringLiteral("%1 ended with status %2.").arg(program).arg(result.exit_code);
+    // A /32's one ping goes to the machine itself, which needs no request.
+    if (network.prefix_length == 32 || !system.commands.table_shows_requests(interface.interface))
+        return std::nullopt;
+    const TableRead read = read_neighbour_table(system);
+    // A listing that cannot be had is told by the read after the sweep.
+    if (!read.result.started)
+        return std::nullopt;
+    return RequestCheck{system.commands.addresses_listed(read.result.standard_output, interface.interface)};
+}
+
+// After a ping that sent its request to an address that is not the
+// machine's own and that the table did not hold: whether the table now
+// holds an entry for it. Every other ping tells nothing.
+bool request_left(RequestCheck &check, const InterfaceEntry &interface, quint32 address, NeighbourWatch &watch,
+                  const ScanSystem &system)
+{
+    const QString text = ipv4_text(address);
+    if (check.done || address == QHostAddress(interface.ip).toIPv4Address() || check.held_before.contains(text))
+        return true;
+    check.done = true;
+    const TableRead read = read_neighbour_table(system);
+    if (!read.result.started)
+        return true;
+    remember_neighbours(watch, read);
+    return system.commands.addresses_listed(read.result.standard_output, interface.interface).contains(text);
 }
 
 } // namespace
@@ -37,10 +68,11 @@ Sweep ping_subnet(const InterfaceEntry &interface, const ScanSystem &system)
     Sweep sweep{.cache_cleared = clear_arp_cache(interface.interface, system)};
     system.pause(PAUSE_AFTER_FLUSH);
 
+    std::optional<RequestCheck> request_check = start_request_check(interface, *network, system);
     const std::optional<std::chrono::milliseconds> read_interval =
         system.commands.listing_interval(interface.interface);
     auto last_read = system.now();
-    QString first_ping_error;
+    std::optional<QString> first_ping_failure;
     const quint64 count = host_count(*network);
     for (quint64 index = 0; index < count; ++index) {
         // A read that cannot be had is left to the one after the sweep,
@@ -49,20 +81,27 @@ Sweep ping_subnet(const InterfaceEntry &interface, const ScanSystem &system)
             remember_neighbours(sweep.watch, read_neighbour_table(system));
             last_read = system.now();
         }
-        const QStringList ping = system.commands.ping(ipv4_text(host_address(*network, index)));
+        const quint32 address = host_address(*network, index);
+        const QStringList ping = system.commands.ping(ipv4_text(address));
         const CommandResult result = system.run(ping, Output::CaptureErrors);
         if (!result.started) {
             sweep.error = QStringLiteral("The command \"%1\" could not be started: %2").arg(ping.first(), result.start_error);
             return sweep;
         }
-        if (!system.commands.ping_sent(result)) {
+        if (const std::optional<QString> failure = system.commands.ping_failure(result)) {
             ++sweep.pings_not_sent;
-            if (first_ping_error.isEmpty())
-                first_ping_error = first_line(result, ping.first());
+            if (!first_ping_failure)
+                first_ping_failure = failure;
+        } else if (request_check && !request_left(*request_check, interface, address, sweep.watch, system)) {
+            sweep.error = QStringLiteral("The system sent no request to the addresses of the subnet: after %1 was "
+                                         "pinged, its neighbour table held no entry for it. A firewall on this "
+                                         "computer may be stopping them.")
+                              .arg(ipv4_text(address));
+            return sweep;
         }
     }
     if (sweep.pings_not_sent == count) {
-        sweep.error = QStringLiteral("No address of the subnet could be pinged:\n\n") + first_ping_error;
+        sweep.error = QStringLiteral("No address of the subnet could be pinged:\n\n") + *first_ping_failure;
         return sweep;
     }
 

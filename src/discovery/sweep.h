@@ -23,10 +23,12 @@ bool clear_arp_cache(const QString &interface, const ScanSystem &system);
 
 struct Sweep {
     bool cache_cleared = false;
-    // Why the sweep failed: it stopped short, or no ping sent its request.
+    // Why the sweep failed: it stopped short, no ping sent its request, or
+    // the table shows that the system sent none.
     std::optional<QString> error;
-    // Pings that ran but could not send their request (no route, the
-    // interface down): those addresses were never asked for.
+    // Pings that ran but could not send their request, by their own words
+    // or status (no route, the interface down, a local firewall's reject):
+    // those addresses were never asked for.
     quint64 pings_not_sent = 0;
     // What the neighbour table held while the sweep ran.
     NeighbourWatch watch;
@@ -37,5 +39,8 @@ struct Sweep {
 // neighbour table in between as often as the command set asks. A failed
 // flush and unanswered pings do not stop it; an entry whose network cannot
 // be formed, or a ping that cannot be started, does; if no ping could send
-// its request, that is the sweep's error.
+// its request, that is the sweep's error. Where the table shows requests,
+// it is read before the first ping and after the first one to an address it
+// did not hold: with no entry for that address then, no request went out
+// (a local firewall dropped it, saying nothing), and the sweep stops there.
 Sweep ping_subnet(const InterfaceEntry &interface, const ScanSystem &system);
