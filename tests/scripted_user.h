@@ -11,6 +11,7 @@
 #include <QPlainTextEdit>
 #include <QPointer>
 #include <QPushButton>
+#include <QScrollBar>
 #include <QTimer>
 #include <QWidget>
 
@@ -45,15 +46,23 @@ public:
         bool resizable;
     };
 
+    // A box as it stood when OK was pressed: where, frame included and not,
+    // whether its OK button showed, and whether every line of its text area
+    // (the long report's) shows whole across, with no scrolling sideways.
+    struct BoxAtOk {
+        QRect frame;
+        QRect geometry;
+        bool ok_shown;
+        bool lines_whole_across;
+    };
+
     // What the user saw, in order: "show: Title", "hide: Title", "label: ...",
     // "options: a | b (shown: 0)", "box: Information | Title | text", with
     // " | area: ..." for a text area in the box and " | then: ..." for the
     // text below it.
     QStringList log;
     QList<Window> windows;
-    // Where each box stood, frame included, and whether its OK button
-    // showed, when OK was pressed.
-    QList<std::pair<QRect, bool>> boxes_at_ok;
+    QList<BoxAtOk> boxes_at_ok;
     std::function<void()> on_release;
 
     static constexpr qint64 STEP_DEADLINE_MS = 10'000;
@@ -75,7 +84,8 @@ protected:
     bool eventFilter(QObject *object, QEvent *event) override
     {
         auto *widget = qobject_cast<QWidget *>(object);
-        if (!widget || !widget->isWindow())
+        // A box laid out to be measured is never on the screen.
+        if (!widget || !widget->isWindow() || widget->testAttribute(Qt::WA_DontShowOnScreen))
             return false;
         if (event->type() == QEvent::Show)
             record_shown(widget);
@@ -113,17 +123,28 @@ private:
             return;
         }
         if (const QPlainTextEdit *area = window->findChild<QPlainTextEdit *>()) {
-            // The long report: its labels are the head and the tail.
-            const QList<QLabel *> labels = window->findChildren<QLabel *>();
-            QStringList texts;
-            for (const QLabel *label : labels) {
+            // The long report: its labels are the head and the tail, and
+            // where this system shows a box's title as its first line, the
+            // title in bold before them, with none in the title bar.
+            QList<QLabel *> labels;
+            for (QLabel *label : window->findChildren<QLabel *>()) {
                 if (!label->text().isEmpty())
-                    texts << label->text();
+                    labels << label;
+            }
+            const QString title = title_of(window);
+            if (this_systems_box_titles() == BoxTitles::AsFirstLine) {
+                if (!window->windowTitle().isEmpty() || labels.isEmpty() || labels.first()->text() != title ||
+                    !labels.first()->font().bold())
+                    fail(QStringLiteral("the long report \"%1\" does not stand as a Mac alert").arg(title));
+                else
+                    labels.removeFirst();
+            } else if (window->windowTitle() != title) {
+                fail(QStringLiteral("the long report \"%1\" has the title \"%2\"").arg(title, window->windowTitle()));
             }
             QString shown = QStringLiteral("box: Information | %1 | %2 | area: %3")
-                                .arg(title_of(window), texts.value(0), area->toPlainText());
-            if (texts.size() > 1)
-                shown += QStringLiteral(" | then: ") + texts.value(1);
+                                .arg(title, labels.isEmpty() ? QString() : labels.first()->text(), area->toPlainText());
+            if (labels.size() > 1)
+                shown += QStringLiteral(" | then: ") + labels.value(1)->text();
             log << shown;
             return;
         }
@@ -210,7 +231,10 @@ private:
         if (action == QStringLiteral("ok")) {
             // A message box holds its buttons in a button box, as the long report does.
             QAbstractButton *ok = window->findChild<QDialogButtonBox *>()->button(QDialogButtonBox::Ok);
-            boxes_at_ok.append({window->frameGeometry(), ok->isVisible()});
+            const QPlainTextEdit *area = window->findChild<QPlainTextEdit *>();
+            boxes_at_ok.append(
+                {window->frameGeometry(), window->geometry(), ok->isVisible(),
+                 !area || area->horizontalScrollBar()->maximum() == 0});
             click_later(ok);
         } else if (action.startsWith(QStringLiteral("press "))) {
             for (QPushButton *button : window->findChildren<QPushButton *>()) {

@@ -9,6 +9,7 @@
 #include "ui/window_tools.h"
 
 #include <QApplication>
+#include <QDialog>
 #include <QElapsedTimer>
 #include <QPlainTextEdit>
 #include <QProcess>
@@ -32,6 +33,38 @@ const QString two_gateways = "? (192.168.1.40) at 0:8:0:4a:1c:2f on en0 ifscope 
                              "? (192.168.1.41) at 0:8:0:4b:20:11 on en0 ifscope [ethernet]\n"
                              "? (192.168.1.50) at 0:8:0:50:20:11 on en0 ifscope [ethernet]\n";
 
+// Every note a report can have, as the user reads them under its list.
+const QString every_note =
+    "The ARP cache could not be cleared, so some of these addresses may be out of date.\n\nThe system's neighbour "
+    "table was full, so some Orvane Gateways may be missing.\n\nSome addresses could not be pinged, so Orvane "
+    "Gateways among them may be missing.";
+
+// The report's lines for that many gateways, from 10.1.0.1 on.
+QStringList gateway_lines(int gateways)
+{
+    QStringList lines;
+    for (int host = 1; host <= gateways; ++host)
+        lines << QString("IP: 10.1.%1.%2 - MAC: 0:8:0:4a:1c:2f").arg(host / 256).arg(host % 256);
+    return lines;
+}
+
+// The most gateways whose report, with that tail, the program shows in
+// the plain box on this screen, by its own measure; found by halving.
+int most_gateways_in_a_plain_box(const QString &tail)
+{
+    int fits = 0;
+    int too_many = 4095;
+    while (too_many - fits > 1) {
+        const int middle = (fits + too_many) / 2;
+        const ListedText text{"The following Orvane Gateways were detected:", gateway_lines(middle), tail};
+        (listing_box_fits(nullptr, "Orvane Gateways Found", text) ? fits : too_many) = middle;
+    }
+    return fits;
+}
+
+// The report of two_gateways, as the user sees it.
+const QString two_gateways_found = "box: Information | Orvane Gateways Found | The following Orvane Gateways were detected:\n\nIP: 192.168.1.40 - MAC: 0:8:0:4a:1c:2f\nIP: 192.168.1.41 - MAC: 0:8:0:4b:20:11";
+
 const QList<PlatformInterface> lan = {
     {"lo0", {ipv4("127.0.0.1", "255.0.0.0")}},
     {"en0", {ipv4("192.168.1.37", "255.255.255.0"), ipv4("10.0.0.9", "255.255.255.252")}},
@@ -51,7 +84,7 @@ struct Run {
     QStringList log;
     QStringList steps_left;
     QList<ScriptedUser::Window> windows;
-    QList<std::pair<QRect, bool>> boxes_at_ok;
+    QList<ScriptedUser::BoxAtOk> boxes_at_ok;
     int status;
     int windows_left;
 };
@@ -78,10 +111,11 @@ Run run_program(const QList<PlatformInterface> &interfaces, const FakeSystem &fa
     return run_program(interfaces, fake.system(bsd_commands()), steps, std::move(on_release), local_network);
 }
 
-// Two gateways listed, with the flush held until the gate is released.
-FakeSystem flush_held_at(const std::shared_ptr<QSemaphore> &gate)
+// Gateways listed (two_gateways unless given), with the flush held until
+// the gate is released.
+FakeSystem flush_held_at(const std::shared_ptr<QSemaphore> &gate, const QString &listing = two_gateways)
 {
-    FakeSystem fake = printing_listing(two_gateways);
+    FakeSystem fake = printing_listing(listing);
     fake.answer = [gate, listing = fake.answer](const QStringList &argv) {
         if (argv.first() == "sudo")
             gate->acquire();
@@ -336,9 +370,7 @@ private slots:
             "macOS does not ask again. You can allow it in System Settings \u203a Privacy & Security \u203a Local "
             "Network, then start the program again. Exiting.";
         const QString scanned = "show: Scanning Network";
-        const QString report = "box: Information | Orvane Gateways Found | " +
-                               report_text({.gateways = {{"192.168.1.40", "0:8:0:4a:1c:2f"}, {"192.168.1.41", "0:8:0:4b:20:11"}},
-                                            .cache_cleared = true});
+        const QString report = two_gateways_found;
         using Answers = QList<LocalNetworkProbe>;
         QTest::newRow("sent") << Answers{LocalNetworkProbe::Sent} << QStringList{scanned, report} << 0;
         QTest::newRow("another error") << Answers{LocalNetworkProbe::OtherError} << QStringList{scanned, report} << 0;
@@ -387,10 +419,7 @@ private slots:
                                     [gate] { gate->release(); });
         QCOMPARE(run.log.filter(QRegularExpression("^(show|hide|box)")).mid(5),
                  (QStringList{"hide: Network Scan Info", "show: Scanning Network", "hide: Scanning Network",
-                              "box: Information | Orvane Gateways Found | " +
-                                  report_text({.gateways = {{"192.168.1.40", "0:8:0:4a:1c:2f"},
-                                                            {"192.168.1.41", "0:8:0:4b:20:11"}},
-                                               .cache_cleared = true}),
+                              two_gateways_found,
                               "hide: Orvane Gateways Found"}));
         QCOMPARE(fake.log->commands.size(), 1 + 254 + 1);
         QCOMPARE(run.status, 0);
@@ -405,30 +434,33 @@ private slots:
         QTest::addColumn<QList<LocalNetworkProbe>>("answers");
         QTest::addColumn<int>("checks");
         QTest::addColumn<int>("commands");
+        QTest::addColumn<int>("gateways");
 
         using Answers = QList<LocalNetworkProbe>;
         const QStringList to_selection = {"Orvane Gateway Finder: ok"};
         const QStringList to_confirmation = to_selection + QStringList{"Select Network Interface: press Select"};
         const QStringList to_scan = to_confirmation + QStringList{"Network Scan Info: press Proceed"};
         const Answers refused = {LocalNetworkProbe::Refused, LocalNetworkProbe::Refused};
-        QTest::newRow("greeting") << lan << QStringList{"Orvane Gateway Finder: quit"} << Answers{} << 0 << 0;
+        QTest::newRow("greeting") << lan << QStringList{"Orvane Gateway Finder: quit"} << Answers{} << 0 << 0 << 2;
         QTest::newRow("selection") << lan << to_selection + QStringList{"Select Network Interface: quit"}
-                                   << Answers{} << 0 << 0;
+                                   << Answers{} << 0 << 0 << 2;
         QTest::newRow("confirmation") << lan << to_confirmation + QStringList{"Network Scan Info: quit"}
-                                      << Answers{} << 0 << 0;
+                                      << Answers{} << 0 << 0 << 2;
         QTest::newRow("local network access") << lan << to_scan + QStringList{"Local Network Access: quit"}
-                                              << refused << 1 << 0;
+                                              << refused << 1 << 0 << 2;
         QTest::newRow("local network access denied")
             << lan << to_scan + QStringList{"Local Network Access: ok", "Local Network Access Denied: quit"}
-            << refused << 2 << 0;
+            << refused << 2 << 0 << 2;
         // The flush waits until the program has ended; the sweep then goes on.
         QTest::newRow("progress") << lan << to_scan + QStringList{"Scanning Network: quit"} << Answers{} << 1
-                                  << 1 + 254 + 1;
+                                  << 1 + 254 + 1 << 2;
         QTest::newRow("report") << lan << to_scan + QStringList{"Orvane Gateways Found: quit"} << Answers{} << 1
-                                << 1 + 254 + 1;
+                                << 1 + 254 + 1 << 2;
+        QTest::newRow("long report") << lan << to_scan + QStringList{"Orvane Gateways Found: quit"} << Answers{} << 1
+                                     << 1 + 254 + 1 << 120;
         QTest::newRow("an error box")
             << QList<PlatformInterface>{{"en0", {ipv4("192.168.1.37", "255.0.255.0")}}}
-            << to_confirmation + QStringList{"Invalid Subnet Mask: quit"} << Answers{} << 0 << 0;
+            << to_confirmation + QStringList{"Invalid Subnet Mask: quit"} << Answers{} << 0 << 0 << 2;
     }
 
     void quit_at_any_step()
@@ -438,8 +470,12 @@ private slots:
         QFETCH(QList<LocalNetworkProbe>, answers);
         QFETCH(int, checks);
         QFETCH(int, commands);
+        QFETCH(int, gateways);
+        QString listing;
+        for (const QString &line : gateway_lines(gateways))
+            listing += "? (" + line.section(' ', 1, 1) + ") at 0:8:0:4a:1c:2f on en0 ifscope [ethernet]\n";
         auto gate = std::make_shared<QSemaphore>();
-        const FakeSystem fake = flush_held_at(gate);
+        const FakeSystem fake = flush_held_at(gate, listing);
         const bool scan_held = steps.last() == "Scanning Network: quit";
         if (!scan_held)
             gate->release();
@@ -452,6 +488,8 @@ private slots:
         const QStringList shown = run.log.filter(QRegularExpression("^(show: |box: )"));
         QVERIFY(!shown.isEmpty());
         QVERIFY2(shown.last().contains(steps.last().section(": ", 0, 0)), qPrintable(shown.join(u'\n')));
+        // The long report is its own dialog, which Quit ends as the box.
+        QCOMPARE(shown.last().contains(" | area: "), gateways == 120);
         QCOMPARE(asked->size(), checks);
         if (scan_held) {
             // The abandoned scan runs on; what it hands over finds nothing.
@@ -590,48 +628,77 @@ private slots:
         QCOMPARE(*pinged, 2);
     }
 
-    // On a 1024 by 768 screen: a report that fits is the plain box; a longer
-    // one holds its lines in a text area, and the whole box stays on the
-    // screen, every line in it, its OK button shown.
+    // A report that fits its screen is the plain box; one more line and it
+    // is the long report, its lines in a text area. The boundary is taken
+    // from the box itself, measured as the program measures it, so that it
+    // holds at any fonts and screen; both sides of it are shown. Either box
+    // stands whole on the screen's available area, the plain one with room
+    // for its title bar once its text has wrapped (the notes are long), the
+    // long one with every line whole across and its OK button shown.
     void report_fits_the_screen_data()
     {
         QTest::addColumn<int>("gateways");
+        QTest::addColumn<bool>("with_notes");
         QTest::addColumn<bool>("plain");
-        QTest::newRow("3 gateways") << 3 << true;
-        // About as many as fit: the plain box, and still on the screen.
-        QTest::newRow("45 gateways") << 45 << true;
-        QTest::newRow("120 gateways") << 120 << false;
+        const int most = most_gateways_in_a_plain_box(QString());
+        const int most_with_notes = most_gateways_in_a_plain_box(every_note);
+        QTest::newRow("3 gateways") << 3 << false << true;
+        QTest::newRow("as many as fit") << most << false << true;
+        QTest::newRow("one more than fit") << most + 1 << false << false;
+        QTest::newRow("as many as fit, with every note") << most_with_notes << true << true;
+        QTest::newRow("one more than fit, with every note") << most_with_notes + 1 << true << false;
         // A /20 full of gateways.
-        QTest::newRow("4,094 gateways") << 4094 << false;
+        QTest::newRow("4,094 gateways") << 4094 << false << false;
     }
 
     void report_fits_the_screen()
     {
         QFETCH(int, gateways);
+        QFETCH(bool, with_notes);
         QFETCH(bool, plain);
         QString listing;
-        QStringList lines;
-        for (int host = 1; host <= gateways; ++host) {
-            const QString address = QString("10.1.%1.%2").arg(host / 256).arg(host % 256);
-            listing += QString("? (%1) at 0:8:0:4a:1c:2f on en0 ifscope [ethernet]\n").arg(address);
-            lines << "IP: " + address + " - MAC: 0:8:0:4a:1c:2f";
-        }
-        const Run run = run_program(lan, printing_listing(listing),
+        const QStringList lines = gateway_lines(gateways);
+        for (int host = 1; host <= gateways; ++host)
+            listing += QString("%1 dev en0 lladdr 00:08:00:4a:1c:2f REACHABLE\n").arg(lines[host - 1].section(' ', 1, 1));
+        FakeSystem fake;
+        const auto pinged = std::make_shared<int>(0);
+        // With every note: the flush refused, a full table, one address not pinged.
+        fake.answer = [listing, with_notes, pinged](const QStringList &argv) {
+            if (argv.first() == "sudo")
+                return exited(with_notes ? 1 : 0);
+            if (argv.first() == "ping")
+                return with_notes && (*pinged)++ == 0 ? exited(2, "ping: connect: Network is unreachable\n") : exited(1);
+            return printed(listing);
+        };
+        CommandSet commands = linux_commands(QString());
+        commands.neighbour_table_limit = [with_notes] { return std::optional<qsizetype>(with_notes ? 1 : 1'000'000); };
+        commands.table_shows_requests = [](const QString &) { return false; };
+        const Run run = run_program(lan, fake.system(commands),
                                     {"Orvane Gateway Finder: ok", "Select Network Interface: press Select",
                                      "Network Scan Info: press Proceed", "Orvane Gateways Found: ok"});
         const QString head = "box: Information | Orvane Gateways Found | The following Orvane Gateways were detected:";
-        const QString shown = plain ? head + "\n\n" + lines.join(u'\n') : head + " | area: " + lines.join(u'\n');
+        const QString tail = with_notes ? every_note : QString();
+        const QString shown = plain ? head + "\n\n" + lines.join(u'\n') + (with_notes ? "\n\n" + tail : QString())
+                                    : head + " | area: " + lines.join(u'\n') + (with_notes ? " | then: " + tail : QString());
         QCOMPARE(run.log.filter(QRegularExpression("^box: ")).last(), shown);
-        const auto &[frame, ok_shown] = run.boxes_at_ok.last();
-        QVERIFY2(QGuiApplication::primaryScreen()->availableGeometry().contains(frame),
+        const auto &[frame, geometry, ok_shown, lines_whole] = run.boxes_at_ok.last();
+        const QRect available = QGuiApplication::primaryScreen()->availableGeometry();
+        QVERIFY2(available.contains(frame),
                  qPrintable(QString("the box at %1,%2 %3x%4").arg(frame.x()).arg(frame.y()).arg(frame.width()).arg(frame.height())));
+        if (plain) {
+            const int title_bar = QApplication::style()->pixelMetric(QStyle::PM_TitleBarHeight);
+            QVERIFY2(geometry.height() + title_bar <= available.height(),
+                     qPrintable(QString("a box %1 high with its title bar of %2").arg(geometry.height()).arg(title_bar)));
+        }
         QVERIFY(ok_shown);
+        QVERIFY(lines_whole);
         QCOMPARE(run.status, 0);
     }
 
     // The long report's list has the keyboard: it scrolls with it, and a
     // style change (as the Mac's switch between light and dark) leaves every
-    // line in it; Enter there still presses OK, and Esc closes the report.
+    // line in it; a new size is placed again; Enter there still presses OK,
+    // and Esc closes the report.
     void long_report_by_keyboard_data()
     {
         QTest::addColumn<int>("key");
@@ -651,6 +718,8 @@ private slots:
         int scrolled_to = 0;
         QString after_style_change;
         bool area_shown = false;
+        QSize size_before, size_after;
+        QPoint placed_after;
         // A widget does not own the style it is given; this outlives the report.
         const std::unique_ptr<QStyle> other_style(QStyleFactory::create("Windows"));
         const auto use_keyboard = [&] {
@@ -661,10 +730,18 @@ private slots:
                 list_has_focus = window->focusWidget() == area;
                 QTest::keyClick(area, Qt::Key_PageDown);
                 scrolled_to = area->verticalScrollBar()->value();
+                size_before = window->size();
                 window->setStyle(other_style.get());
                 QCoreApplication::processEvents();
                 after_style_change = area->toPlainText();
                 area_shown = area->isVisible() && window->rect().contains(area->geometry());
+                // A larger font, as a change of the system's text size.
+                QFont larger = window->font();
+                larger.setPointSizeF(larger.pointSizeF() * 1.5);
+                window->setFont(larger);
+                QCoreApplication::processEvents();
+                size_after = window->size();
+                placed_after = window->frameGeometry().topLeft();
                 QTest::keyClick(area, Qt::Key(key));
             }
         };
@@ -676,6 +753,11 @@ private slots:
         QVERIFY(scrolled_to > 0);
         QCOMPARE(after_style_change, lines);
         QVERIFY(area_shown);
+        // Its new size is placed again, in the middle of the screen.
+        QVERIFY(size_after != size_before);
+        const QRect screen = QGuiApplication::primaryScreen()->geometry();
+        QCOMPARE(placed_after, QPoint(screen.x() + screen.width() / 2 - size_after.width() / 2,
+                                      screen.y() + screen.height() / 2 - size_after.height() / 2));
         QCOMPARE(run.log.last(), QString("hide: Orvane Gateways Found"));
         QCOMPARE(run.status, 0);
         QCOMPARE(run.windows_left, 0);
@@ -702,6 +784,51 @@ private slots:
 #else
         QCOMPARE(this_systems_box_titles(), BoxTitles::InTitleBar);
 #endif
+    }
+
+    // The long report stands as the plain box of its system does: with its
+    // title in the title bar, or, as a Mac alert, with none there and the
+    // title as its bold first line, the head below it.
+    void long_report_look_data()
+    {
+        QTest::addColumn<int>("titles");
+        QTest::addColumn<QString>("window_title");
+        QTest::addColumn<QStringList>("labels");
+        QTest::addColumn<bool>("first_bold");
+        const QString head = "The following Orvane Gateways were detected:";
+        const QString note = "The ARP cache could not be cleared, so some of these addresses may be out of date.";
+        QTest::newRow("Linux, Windows") << int(BoxTitles::InTitleBar) << "Orvane Gateways Found"
+                                        << QStringList{head, note} << false;
+        QTest::newRow("macOS") << int(BoxTitles::AsFirstLine) << ""
+                               << QStringList{"Orvane Gateways Found", head, note} << true;
+    }
+
+    void long_report_look()
+    {
+        QFETCH(int, titles);
+        QFETCH(QString, window_title);
+        QFETCH(QStringList, labels);
+        QFETCH(bool, first_bold);
+        const QStringList lines = gateway_lines(120);
+        const std::unique_ptr<QDialog> dialog = long_listing_dialog(
+            nullptr, BoxTitles(titles), "Orvane Gateways Found",
+            {"The following Orvane Gateways were detected:", lines,
+             "The ARP cache could not be cleared, so some of these addresses may be out of date."});
+        QCOMPARE(dialog->windowTitle(), window_title);
+        QStringList shown;
+        QList<const QLabel *> texts;
+        for (const QLabel *label : dialog->findChildren<QLabel *>()) {
+            if (!label->text().isEmpty())
+                texts << label;
+        }
+        // In the order they stand, top down.
+        std::sort(texts.begin(), texts.end(), [](const QLabel *a, const QLabel *b) { return a->y() < b->y(); });
+        for (const QLabel *label : texts)
+            shown << label->text();
+        QCOMPARE(shown, labels);
+        QCOMPARE(texts.first()->font().bold(), first_bold);
+        QVERIFY(texts.first()->y() < dialog->findChild<QPlainTextEdit *>()->y());
+        QCOMPARE(dialog->findChild<QPlainTextEdit *>()->toPlainText(), lines.join(u'\n'));
     }
 
     // Quit while the flush waits for its administrator dialog: the dialog's
@@ -751,12 +878,17 @@ private slots:
         QCOMPARE(child_processes(), QStringList{});
     }
 
+    // Each window in the middle of its own screen, each half rounded down
+    // before the subtraction, its size as made; every box in the middle of
+    // the same screen, which may stand away from the origin (beside
+    // another screen) and whose available area may be smaller.
     void window_sizes_and_places()
     {
         const Run run = run_program(lan, printing_listing(""),
                                     {"Orvane Gateway Finder: ok", "Select Network Interface: press Select",
                                      "Network Scan Info: press Proceed", "No Orvane Gateways: ok"});
-        const QSize screen = QGuiApplication::primaryScreen()->geometry().size();
+        const QRect screen = QGuiApplication::primaryScreen()->geometry();
+        const QRect available = QGuiApplication::primaryScreen()->availableGeometry();
         const QList<std::tuple<QString, QSize, bool>> expected = {
             {"Select Network Interface", {400, 150}, true},
             {"Network Scan Info", {400, 200}, true},
@@ -769,27 +901,15 @@ private slots:
             QCOMPARE(window.title, title);
             QCOMPARE(window.size, size);
             QCOMPARE(window.resizable, resizable);
-            QCOMPARE(window.position, ::centred_position(screen, size));
+            QCOMPARE(window.position, QPoint(screen.x() + screen.width() / 2 - size.width() / 2,
+                                             screen.y() + screen.height() / 2 - size.height() / 2));
         }
-    }
-
-    void centred_position_data()
-    {
-        QTest::addColumn<QSize>("screen");
-        QTest::addColumn<QSize>("window");
-        QTest::addColumn<QPoint>("position");
-        QTest::newRow("even sizes") << QSize(800, 600) << QSize(400, 150) << QPoint(200, 225);
-        QTest::newRow("odd sizes round each half down") << QSize(800, 600) << QSize(401, 151) << QPoint(200, 225);
-        QTest::newRow("odd screen") << QSize(801, 601) << QSize(400, 150) << QPoint(200, 225);
-        QTest::newRow("wider than the screen") << QSize(300, 600) << QSize(400, 150) << QPoint(-50, 225);
-    }
-
-    void centred_position()
-    {
-        QFETCH(QSize, screen);
-        QFETCH(QSize, window);
-        QFETCH(QPoint, position);
-        QCOMPARE(::centred_position(screen, window), position);
+        QCOMPARE(run.boxes_at_ok.size(), 2);
+        for (const auto &[frame, geometry, ok_shown, lines_whole] : run.boxes_at_ok) {
+            QVERIFY2(available.contains(frame), qPrintable(QString("a box at %1,%2").arg(frame.x()).arg(frame.y())));
+            QCOMPARE(frame.topLeft(), QPoint(screen.x() + screen.width() / 2 - geometry.width() / 2,
+                                             screen.y() + screen.height() / 2 - geometry.height() / 2));
+        }
     }
 
     void subnet_message_data()

@@ -53,15 +53,18 @@ void use_qts_own_box(QMessageBox &box)
 #endif
 }
 
-void show_box(QWidget *root, QMessageBox::Icon icon, const QString &title, const QString &text)
+// Qt's own box, owned by root, with a single OK button, its title and text
+// where this system shows them, and its text selectable.
+std::unique_ptr<QMessageBox> make_box(QWidget *root, QMessageBox::Icon icon, const QString &title,
+                                      const QString &text)
 {
     const BoxTexts texts = box_texts(this_systems_box_titles(), title, text);
-    QMessageBox box(icon, texts.window_title, texts.text, QMessageBox::Ok, root);
-    box.setInformativeText(texts.informative_text);
-    box.setTextInteractionFlags(Qt::TextSelectableByMouse | Qt::TextSelectableByKeyboard);
-    mark_box(box, title, text);
-    use_qts_own_box(box);
-    run_modal(box);
+    auto box = std::make_unique<QMessageBox>(icon, texts.window_title, texts.text, QMessageBox::Ok, root);
+    box->setInformativeText(texts.informative_text);
+    box->setTextInteractionFlags(Qt::TextSelectableByMouse | Qt::TextSelectableByKeyboard);
+    mark_box(*box, title, text);
+    use_qts_own_box(*box);
+    return box;
 }
 
 QLabel *box_label(const QString &text, bool wrapped)
@@ -72,22 +75,41 @@ QLabel *box_label(const QString &text, bool wrapped)
     return label;
 }
 
+} // namespace
+
+// The box is laid out as it is shown, and not shown: a message box settles
+// its size, wrapping its text, only as it is shown, so its size hint would
+// leave out the lines that a long note wraps to. Lines taller than the
+// screen by themselves need no laying out to tell.
+bool listing_box_fits(QWidget *root, const QString &title, const ListedText &text)
+{
+    const std::unique_ptr<QMessageBox> box = make_box(root, QMessageBox::Information, title, plain_text(text));
+    const int available = box->screen()->availableGeometry().height();
+    if (text.lines.size() * box->fontMetrics().lineSpacing() > available)
+        return false;
+    box->setAttribute(Qt::WA_DontShowOnScreen);
+    box->show();
+    const int title_bar = box->style()->pixelMetric(QStyle::PM_TitleBarHeight);
+    return box->height() + title_bar <= available;
+}
+
 // The lines in a text area of half the screen's available height, as wide
 // as the longest of them, between the head and the tail, beside the
 // information icon, with OK below: the message box's look, in a dialog of
 // its own that a style change cannot take apart.
-void show_long_listing(QWidget *root, const QString &title, const ListedText &text)
+std::unique_ptr<QDialog> long_listing_dialog(QWidget *root, BoxTitles titles, const QString &title,
+                                             const ListedText &text)
 {
     // A message box's title bar: its title and a close button alone.
-    QDialog dialog(root, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint |
-                             Qt::MSWindowsFixedSizeDialogHint);
-    dialog.setWindowTitle(title);
-    mark_box(dialog, title, plain_text(text));
-    const int available_height = dialog.screen()->availableGeometry().height();
+    auto dialog = std::make_unique<QDialog>(root, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
+                                                      Qt::WindowCloseButtonHint | Qt::MSWindowsFixedSizeDialogHint);
+    mark_box(*dialog, title, plain_text(text));
+    const int available_height = dialog->screen()->availableGeometry().height();
 
     auto *icon = new QLabel;
-    const int icon_size = dialog.style()->pixelMetric(QStyle::PM_MessageBoxIconSize, nullptr, &dialog);
-    icon->setPixmap(dialog.style()->standardIcon(QStyle::SP_MessageBoxInformation, nullptr, &dialog).pixmap(icon_size));
+    const int icon_size = dialog->style()->pixelMetric(QStyle::PM_MessageBoxIconSize, nullptr, dialog.get());
+    icon->setPixmap(
+        dialog->style()->standardIcon(QStyle::SP_MessageBoxInformation, nullptr, dialog.get()).pixmap(icon_size));
     icon->setAlignment(Qt::AlignTop);
 
     auto *area = new QPlainTextEdit(text.lines.join(u'\n'));
@@ -103,52 +125,53 @@ void show_long_listing(QWidget *root, const QString &title, const ListedText &te
     const int margins = 2 * (area->frameWidth() + qCeil(area->document()->documentMargin()));
     area->setMinimumWidth(widest + margins + area->verticalScrollBar()->sizeHint().width() +
                           area->fontMetrics().averageCharWidth());
-    area->setFixedHeight(available_height / 2);
 
     auto *buttons = new QDialogButtonBox(QDialogButtonBox::Ok);
-    QObject::connect(buttons, &QDialogButtonBox::accepted, &dialog, &QDialog::accept);
+    QObject::connect(buttons, &QDialogButtonBox::accepted, dialog.get(), &QDialog::accept);
     // Enter in the area, which has the keyboard, presses OK.
     buttons->button(QDialogButtonBox::Ok)->setDefault(true);
 
-    auto *grid = new QGridLayout(&dialog);
+    auto *grid = new QGridLayout(dialog.get());
     // Sized by its contents alone, as a message box is.
     grid->setSizeConstraint(QLayout::SetFixedSize);
-    grid->addWidget(icon, 0, 0, 3, 1);
-    grid->addWidget(box_label(text.head, false), 0, 1);
-    grid->addWidget(area, 1, 1);
+    int row = 0;
+    // As a Mac message box: no title in the title bar, the title the bold
+    // first line.
+    if (titles == BoxTitles::AsFirstLine) {
+        QLabel *first_line = box_label(title, false);
+        QFont bold = first_line->font();
+        bold.setBold(true);
+        first_line->setFont(bold);
+        grid->addWidget(first_line, row++, 1);
+    } else {
+        dialog->setWindowTitle(title);
+    }
+    grid->addWidget(icon, 0, 0, row + 3, 1);
+    grid->addWidget(box_label(text.head, false), row++, 1);
+    grid->addWidget(area, row++, 1);
     if (!text.tail.isEmpty())
-        grid->addWidget(box_label(text.tail, true), 2, 1);
-    grid->addWidget(buttons, 3, 0, 1, 2);
+        grid->addWidget(box_label(text.tail, true), row, 1);
+    grid->addWidget(buttons, ++row, 0, 1, 2);
+    // Half the available height, or what the rest of the dialog and a title
+    // bar above it leave of it, where that is less (a small screen, long
+    // notes), but no less than three lines.
+    area->setFixedHeight(available_height / 2);
+    grid->activate();
+    const int title_bar = dialog->style()->pixelMetric(QStyle::PM_TitleBarHeight);
+    const int overflow = dialog->height() + title_bar - available_height;
+    if (overflow > 0) {
+        area->setFixedHeight(qMax(available_height / 2 - overflow, 3 * area->fontMetrics().lineSpacing() + margins));
+        grid->activate();
+    }
     area->setFocus();
-    run_modal(dialog);
+    return dialog;
 }
-
-// Whether the plain box of the listing's whole text, title bar included,
-// fits its screen's available height. Its size hint leaves out the lines
-// that its text wraps to once shown (a long note may take two): two lines
-// are kept in hand for them. Lines taller than the screen by themselves
-// need no laying out to tell.
-bool fits_its_screen(QWidget *root, const QString &title, const ListedText &text)
-{
-    QMessageBox box(QMessageBox::Information, title, QString(), QMessageBox::Ok, root);
-    const int available = box.screen()->availableGeometry().height();
-    const int line = box.fontMetrics().lineSpacing();
-    if (text.lines.size() * line > available)
-        return false;
-    const BoxTexts texts = box_texts(this_systems_box_titles(), title, plain_text(text));
-    box.setText(texts.text);
-    box.setInformativeText(texts.informative_text);
-    const int title_bar = box.style()->pixelMetric(QStyle::PM_TitleBarHeight);
-    return box.sizeHint().height() + title_bar + 2 * line <= available;
-}
-
-} // namespace
 
 void show_message_box(QWidget *root, QMessageBox::Icon icon, const QString &title, const QString &text)
 {
     if (quit_requested())
         return;
-    show_box(root, icon, title, text);
+    run_modal(*make_box(root, icon, title, text));
 }
 
 QString plain_text(const ListedText &text)
@@ -163,8 +186,10 @@ void show_listing_box(QWidget *root, const QString &title, const ListedText &tex
 {
     if (quit_requested())
         return;
-    if (fits_its_screen(root, title, text))
-        show_box(root, QMessageBox::Information, title, plain_text(text));
-    else
-        show_long_listing(root, title, text);
+    if (listing_box_fits(root, title, text)) {
+        run_modal(*make_box(root, QMessageBox::Information, title, plain_text(text)));
+        return;
+    }
+    const std::unique_ptr<QDialog> dialog = long_listing_dialog(root, this_systems_box_titles(), title, text);
+    run_modal(*dialog);
 }

@@ -4,6 +4,9 @@
 #include <QString>
 #include <QStringList>
 
+#include <memory>
+
+class QDialog;
 class QWidget;
 
 // Where a box's title and text stand. macOS gives a message box no title
@@ -45,10 +48,21 @@ struct ListedText {
 
 QString plain_text(const ListedText &text);
 
+// Whether the plain box of the listing's whole text, laid out as it would be
+// shown, fits its screen's available height with a title bar above it; as
+// show_listing_box decides.
+bool listing_box_fits(QWidget *root, const QString &title, const ListedText &text);
+
+// The dialog of a listing too long for its box: the box's look, with the
+// information icon, the title where the system shows a box's title (in the
+// title bar, or as a bold first line as a Mac alert has it), the head, the
+// lines in a scrollable, read-only, selectable text area, which has the
+// keyboard first, the tail and OK. Enter presses OK and Esc closes it.
+std::unique_ptr<QDialog> long_listing_dialog(QWidget *root, BoxTitles titles, const QString &title,
+                                             const ListedText &text);
+
 // An information box of the text, as show_message_box shows it. Where the
 // lines would make the box taller than its screen's available area, they
-// stand instead in a dialog of the box's look: the information icon, the
-// head, the lines in a scrollable, read-only, selectable text area, which
-// has the keyboard first, the tail and OK. Enter presses OK, Esc closes
-// it, and the whole dialog stands on its screen's available area.
+// stand instead in the long listing's dialog, which stands whole on its
+// screen's available area.
 void show_listing_box(QWidget *root, const QString &title, const ListedText &text);

@@ -1,6 +1,7 @@
 #include "window_tools.h"
 
 #include "event_loops.h"
+#include "placement.h"
 
 #include <QCoreApplication>
 #include <QDialog>
@@ -8,8 +9,10 @@
 #include <QEventLoop>
 #include <QHBoxLayout>
 #include <QScreen>
+#include <QStyle>
 #include <QVBoxLayout>
 #include <QWidget>
+#include <QWindow>
 
 namespace {
 
@@ -32,16 +35,11 @@ private:
 
 } // namespace
 
-QPoint centred_position(QSize screen, QSize window)
-{
-    return {screen.width() / 2 - window.width() / 2, screen.height() / 2 - window.height() / 2};
-}
-
 void center_window(QWidget *win)
 {
     QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
     const QSize size = win->size();
-    win->move(centred_position(win->screen()->geometry().size(), size));
+    win->move(centred_position(win->screen()->geometry(), size));
     win->resize(size);
 }
 
@@ -90,44 +88,64 @@ QFont label_font()
 
 namespace {
 
-// In the middle of the screen, as every window, and moved into the screen's
+// The window's size with its frame: the window manager's, once it has
+// framed the window; before that (and where none frames it) a title bar's
+// height above the window, as most desktops add.
+QSize frame_size(const QWidget *win)
+{
+    const QMargins margins = win->windowHandle() ? win->windowHandle()->frameMargins() : QMargins();
+    if (!margins.isNull())
+        return win->size().grownBy(margins);
+    return win->size() + QSize(0, win->style()->pixelMetric(QStyle::PM_TitleBarHeight));
+}
+
+// In the middle of its screen, as every window, and moved into the screen's
 // available area where its frame would reach past it.
 void place_whole_on_screen(QWidget *win)
 {
-    const QRect available = win->screen()->availableGeometry();
-    const QSize frame = win->frameGeometry().size();
-    const QPoint centred = centred_position(win->screen()->geometry().size(), win->size());
-    win->move(qMax(available.left(), qMin(centred.x(), available.right() + 1 - frame.width())),
-              qMax(available.top(), qMin(centred.y(), available.bottom() + 1 - frame.height())));
+    const QScreen *screen = win->screen();
+    win->move(kept_within(screen->availableGeometry(), centred_position(screen->geometry(), win->size()),
+                          frame_size(win)));
 }
 
-// A box may settle its size only after it is first shown (a message box lays
-// itself out anew as it is polished, or as the style changes): each new
-// size is placed again.
+// A box may settle its size only as it is shown (a message box lays itself
+// out anew then, or as the style changes): each new size is placed again.
+// A window manager may still place a window its own way as it maps it (it
+// did under load, though the window came with its position): where it has
+// moved the window before the window first became active, it is placed
+// again. A move after that is the user's.
 class KeptWholeOnScreen : public QObject {
 public:
     using QObject::QObject;
 
     bool eventFilter(QObject *object, QEvent *event) override
     {
-        if (event->type() == QEvent::Resize)
+        if (event->type() == QEvent::WindowActivate)
+            active_once_ = true;
+        const bool moved_by_the_window_manager =
+            event->type() == QEvent::Move && event->spontaneous() && !active_once_;
+        if (event->type() == QEvent::Resize || moved_by_the_window_manager)
             place_whole_on_screen(static_cast<QWidget *>(object));
         return false;
     }
+
+private:
+    bool active_once_ = false;
 };
 
 } // namespace
 
 void run_modal(QDialog &dialog)
 {
-    // It may be dismissed while it is being placed, before the wait begins.
     QEventLoop wait;
     QObject::connect(&dialog, &QDialog::finished, &wait, &QEventLoop::quit);
     dialog.setWindowModality(Qt::ApplicationModal);
-    dialog.show();
-    QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+    dialog.ensurePolished();
+    dialog.adjustSize();
     place_whole_on_screen(&dialog);
     dialog.installEventFilter(new KeptWholeOnScreen(&dialog));
+    dialog.show();
+    // It may be dismissed as it is shown, before the wait begins.
     if (dialog.isVisible())
         run_event_loop(wait);
 }

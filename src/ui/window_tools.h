@@ -2,7 +2,6 @@
 
 #include <QFont>
 #include <QList>
-#include <QPoint>
 #include <QSize>
 #include <QString>
 #include <QStringList>
@@ -13,11 +12,8 @@ class QDialog;
 class QEventLoop;
 class QWidget;
 
-// Where a window's top-left corner goes to stand in the middle of the screen:
-// each half is rounded down before the subtraction, and nothing is bounded.
-QPoint centred_position(QSize screen, QSize window);
-
-// Settles the window's layout, then puts it in the middle of its screen.
+// Settles the window's layout, then puts it in the middle of its own screen
+// (centred_position of placement.h).
 void center_window(QWidget *win);
 
 // A top-level window owned by root, which removes itself when closed.
@@ -50,8 +46,11 @@ void set_close_handler(QWidget *win, std::function<void()> handler);
 QFont label_font();
 
 // Shows the modal dialog, in the middle of its screen and whole on its
-// available area (placed again whenever its size changes), and returns
-// once it is dismissed.
+// available area, and returns once it is dismissed. It is placed before it
+// is mapped, so that the window manager keeps that place rather than choose
+// its own; again whenever its size changes; and again where the window
+// manager moved it all the same as it mapped it, before it first became
+// active (after that a move is the user's).
 void run_modal(QDialog &dialog);
 
 // Removes every window that root still owns.

@@ -809,6 +809,84 @@ case_interface_down() {
     ends_with 1
 }
 
+# A desktop with a panel along the foot of its screen that reserves 200
+# pixels there (_NET_WM_STRUT_PARTIAL, as a taskbar does), and a report
+# too long for a message box: 20 times over, every window and box, the long
+# report among them, stands whole inside the window manager's work area,
+# frame and title bar included, however the window manager placed it first.
+case_windows_on_the_work_area() {
+    lab_create
+    lab_add_program 192.168.77.10/30
+    standins_create
+    # The system's own ip, with 120 gateways more in the table's listing.
+    write_standin ip '/sbin/ip "$@" || exit
+[ "$*" = "-4 neigh show" ] || exit 0
+host=1
+while [ $host -le 120 ]; do echo "10.1.0.$host dev en1 lladdr 00:08:00:4a:1c:2f STALE"; host=$((host + 1)); done'
+    panel_start 200 || return 1
+    local run title
+    for run in $(seq 1 20); do
+        start_program "$program" PATH="$standins:$PATH" COMMAND_LOG="$command_log"
+        for title in "Orvane Gateway Finder" "Select Network Interface" "Network Scan Info" "Scanning Network" \
+            "Orvane Gateways Found"; do
+            stands_whole "$title" || { echo "run $run"; import -window root "$artifacts/run-$run.png"; return 1; }
+            case $title in
+            "Orvane Gateway Finder" | "Orvane Gateways Found") press Return ;;
+            "Select Network Interface" | "Network Scan Info") press Tab space ;;
+            esac
+        done
+        ends_with 0 || return 1
+    done
+    echo "20 runs, every window whole inside the work area $(work_area | tr ' ' ,)"
+}
+
+# panel_start HEIGHT: a panel window along the foot of the screen that
+# reserves HEIGHT pixels, once the window manager's work area leaves them out.
+panel_start() {
+    local height=$1 screen_height id tries=0
+    screen_height=$(xwininfo -root | awk '/^  Height:/ { print $2 }')
+    xmessage -geometry "1024x$height+0+$((screen_height - height))" -name ogf-panel panel >/dev/null 2>&1 &
+    desktop_pids+=($!)
+    note_started $!
+    until id=$(xdotool search --name '^ogf-panel$' 2>/dev/null | head -n 1) && [ -n "$id" ]; do
+        tries=$((tries + 1))
+        [ $tries -lt 100 ] || { echo "no panel window"; return 1; }
+        sleep 0.1
+    done
+    xprop -id "$id" -f _NET_WM_STRUT_PARTIAL 32c -set _NET_WM_STRUT_PARTIAL "0,0,0,$height,0,0,0,0,0,0,0,1023"
+    tries=0
+    until [ "$(work_area)" = "0 0 1024 $((screen_height - height))" ]; do
+        tries=$((tries + 1))
+        [ $tries -lt 100 ] || { echo "the work area stayed $(work_area)"; return 1; }
+        sleep 0.1
+    done
+}
+
+# work_area: x, y, width and height of the window manager's work area.
+work_area() {
+    xprop -root _NET_WORKAREA | sed 's/.*= //; s/,//g' | awk '{ print $1, $2, $3, $4 }'
+}
+
+# stands_whole TITLE: the window of that title, once shown, stands with its
+# frame whole inside the work area.
+stands_whole() {
+    local id x y width height left right top bottom area
+    id=$(wait_window "$1") || return 1
+    read -r x y width height < <(xwininfo -id "$id" |
+        awk '/Absolute upper-left X/ { x = $4 } /Absolute upper-left Y/ { y = $4 }
+             /^  Width/ { w = $2 } /^  Height/ { h = $2 } END { print x, y, w, h }')
+    read -r left right top bottom < <(xprop -id "$id" _NET_FRAME_EXTENTS | sed 's/.*= //; s/,//g')
+    read -r -a area < <(work_area)
+    local frame_x=$((x - left)) frame_y=$((y - top)) frame_width=$((width + left + right))
+    local frame_height=$((height + top + bottom))
+    if [ $frame_x -lt "${area[0]}" ] || [ $frame_y -lt "${area[1]}" ] ||
+        [ $((frame_x + frame_width)) -gt $((area[0] + area[2])) ] ||
+        [ $((frame_y + frame_height)) -gt $((area[1] + area[3])) ]; then
+        echo "\"$1\" stands at ${frame_x},${frame_y} ${frame_width}x${frame_height}, outside the work area ${area[*]}"
+        return 1
+    fi
+}
+
 # Not cases of the program: what the runner's self-test drives. case_hold
 # leaves on the machine what a password case does (namespaces, the program
 # running in one, the account with its password and a polkit rule, a system

@@ -31,6 +31,7 @@ declare -A case_uses=(
     [desktop_flush_right_password]="script timeout mkfifo pkexec pkttyagent chpasswd dbus-daemon dbus-send"
     [desktop_flush_wrong_password]="script timeout mkfifo pkexec pkttyagent chpasswd dbus-daemon dbus-send"
     [desktop_flush]="mkfifo"
+    [windows_on_the_work_area]="xmessage xprop xwininfo"
     [installed_package]="cpack dpkg-deb dpkg-query apt-get lintian appstreamcli desktop-file-validate xprop dbus-daemon dbus-send pkcheck"
 )
 source "$here/../needs.sh"

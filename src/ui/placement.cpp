@@ -1,0 +1,15 @@
+#include "placement.h"
+
+#include <QtGlobal>
+
+QPoint centred_position(const QRect &screen, QSize window)
+{
+    return {screen.x() + screen.width() / 2 - window.width() / 2,
+            screen.y() + screen.height() / 2 - window.height() / 2};
+}
+
+QPoint kept_within(const QRect &available, QPoint position, QSize frame)
+{
+    return {qMax(available.left(), qMin(position.x(), available.x() + available.width() - frame.width())),
+            qMax(available.top(), qMin(position.y(), available.y() + available.height() - frame.height()))};
+}

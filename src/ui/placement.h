@@ -1,0 +1,20 @@
+#pragma once
+
+#include <QPoint>
+#include <QRect>
+#include <QSize>
+
+// Where the program's windows stand, as plain arithmetic on the screen's
+// rectangles: no widget is needed to work it out or to test it.
+
+// Where a window's top-left corner goes to stand in the middle of its
+// screen: each half is rounded down before the subtraction, both counted
+// from the screen's own top-left corner (a screen beside another starts
+// away from the origin), and nothing is bounded.
+QPoint centred_position(const QRect &screen, QSize window);
+
+// Where a frame of that size, wanted at position, moves to stand whole
+// inside the available area (the screen less its panels): only as far as
+// it must; a frame larger than the area keeps to its top-left corner, so
+// that its title bar stays within reach.
+QPoint kept_within(const QRect &available, QPoint position, QSize frame);
