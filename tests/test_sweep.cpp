@@ -409,6 +409,12 @@ private slots:
             << linux << 1 << "ping: sendmsg: Operation not permitted\n" << "ping: sendmsg: Operation not permitted";
         QTest::newRow("linux, no route") << linux << 2 << "ping: connect: Network is unreachable\n"
                                          << "ping: connect: Network is unreachable";
+        // iputils names itself by the path it was started by, as the runner starts it.
+        QTest::newRow("linux, firewall's reject, by ping's path")
+            << linux << 1 << "/usr/bin/ping: sendmsg: Operation not permitted\n"
+            << "/usr/bin/ping: sendmsg: Operation not permitted";
+        QTest::newRow("linux, another program's words")
+            << linux << 1 << "/usr/bin/oping: sendmsg: Operation not permitted\n" << "";
         QTest::newRow("linux, an error said before the failure")
             << linux << 2 << "ping: Warning: source address might be selected on device other than: en0\n"
                              "ping: connect: Network is unreachable\n"

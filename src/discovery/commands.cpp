@@ -2,6 +2,7 @@
 
 #include "interface_name.h"
 
+#include <QRegularExpression>
 #include <QStandardPaths>
 
 #include <unistd.h>
@@ -36,12 +37,14 @@ bool is_plain_interface_name(const QString &name)
 std::optional<QString> ping_failure(const CommandResult &ping, const QStringList &send_calls,
                                     const QList<int> &sent_statuses)
 {
+    // iputils names itself as it was started, which the runner does by its
+    // path: "/usr/bin/ping: sendmsg: ...".
+    const QRegularExpression send_failure(
+        QStringLiteral("\\A(?:\\S*/)?ping: (?:%1): ").arg(send_calls.join(u'|')));
     const QStringList said = ping.standard_error.split(u'\n', Qt::SkipEmptyParts);
     for (const QString &line : said) {
-        for (const QString &call : send_calls) {
-            if (line.startsWith(QStringLiteral("ping: ") + call + QStringLiteral(": ")))
-                return line.trimmed();
-        }
+        if (send_failure.match(line).hasMatch())
+            return line.trimmed();
     }
     if (ping.exit_code >= 0 && sent_statuses.contains(ping.exit_code))
         return std::nullopt;
