@@ -523,7 +523,6 @@ RULE
     env SHELL=/bin/bash script --quiet --return --command \
         "exec pkttyagent --process $program_process --notify-fd 5 5>$stage/agent-ready" /dev/null \
         <"$stage/agent-typed" >"$artifacts/agent.out" 2>&1 &
-    agent_pid=$!
     exec {agent_typed}>"$stage/agent-typed"
     # The agent closes that descriptor once it is registered.
     timeout 30 cat "$stage/agent-ready" >/dev/null ||
@@ -587,7 +586,6 @@ polkit_agent_grants() {
         fi
         echo "$status" >"$standins/reply"
     ) &
-    agent_pid=$!
 }
 
 # A folder for stand-in commands, and the log they write, which the program's
@@ -700,7 +698,6 @@ polkit_start() {
     note_started "$system_bus_pid"
     echo "$system_bus_pid" >"$stage/bus"
     /usr/lib/polkit-1/polkitd --no-debug >"$artifacts/polkitd.log" 2>&1 &
-    polkitd_pid=$!
     local tries=0
     until dbus-send --system --print-reply --dest=org.freedesktop.DBus /org/freedesktop/DBus \
         org.freedesktop.DBus.NameHasOwner string:org.freedesktop.PolicyKit1 2>/dev/null | grep -q 'boolean true'; do
@@ -708,7 +705,6 @@ polkit_start() {
         [ $tries -lt 100 ] || { echo "polkitd did not start:"; cat "$artifacts/polkitd.log"; return 1; }
         sleep 0.1
     done
-    note_started "$polkitd_pid"
 }
 
 # polkit_allows_user: the system's polkit lets this case's user run the
@@ -846,8 +842,6 @@ panel_start() {
     local height=$1 screen_height id tries=0
     screen_height=$(xwininfo -root | awk '/^  Height:/ { print $2 }')
     xmessage -geometry "1024x$height+0+$((screen_height - height))" -name ogf-panel panel >/dev/null 2>&1 &
-    desktop_pids+=($!)
-    note_started $!
     until id=$(xdotool search --name '^ogf-panel$' 2>/dev/null | head -n 1) && [ -n "$id" ]; do
         tries=$((tries + 1))
         [ $tries -lt 100 ] || { echo "no panel window"; return 1; }
@@ -887,6 +881,79 @@ stands_whole() {
     fi
 }
 
+# The same with the macOS command set, whose ping ends as for no reply when
+# its request cannot leave, and says so: stand-in commands that answer as
+# macOS's do with the interface down (the flush and the listing work; every
+# ping writes "ping: sendto: Network is down" and ends with 2).
+case_bsd_interface_down() {
+    lab_create
+    lab_add_program 192.168.77.10/24
+    standins_create
+    write_standin sudo 'exit 0'
+    write_standin arp 'exit 0'
+    write_standin ping 'echo "PING $6 ($6): 56 data bytes"; echo "ping: sendto: Network is down" >&2; exit 2'
+    program_terminal=pty
+    start_program "$bsd_program" PATH="$standins:$PATH" COMMAND_LOG="$command_log"
+    greet || return 1
+    look selection "Select Network Interface" && press Tab space || return 1
+    look confirmation "Network Scan Info" && press Tab space || return 1
+    look failed "Scan Failed" &&
+        says failed "The network scan could not be completed." "No address of the subnet could be pinged:" \
+            "ping: sendto: Network is down" || return 1
+    press Return
+    ends_with 1
+}
+
+# A firewall on the program's own machine that stops its echo requests,
+# by an nftables rule in the program's namespace: a reject, which ping
+# reports ("ping: sendmsg: Operation not permitted") though it ends as for
+# no reply, or a drop, of which ping says nothing, and after which the
+# neighbour table holds no entry for the address pinged. Either way the
+# scan fails, saying why, rather than report that no gateway was found.
+case_firewall_rejects() {
+    firewall_case reject "No address of the subnet could be pinged:" "ping: sendmsg: Operation not permitted"
+}
+
+case_firewall_drops() {
+    firewall_case drop "The system sent no request to the addresses of the subnet" \
+        "firewall on this computer may be stopping them."
+}
+
+# firewall_case VERDICT TEXT...: the scan behind a rule with that verdict
+# for the program's echo requests fails with these texts.
+firewall_case() {
+    local verdict=$1
+    shift
+    lab_create
+    lab_add_program 192.168.77.10/24
+    lab_add_host 00:08:00:4a:1c:2f 192.168.77.40/24
+    lab_in_program nft add table inet ogf_firewall &&
+        lab_in_program nft add chain inet ogf_firewall output '{ type filter hook output priority 0; }' &&
+        lab_in_program nft add rule inet ogf_firewall output icmp type echo-request "$verdict" || return 1
+    start_program
+    greet || return 1
+    look selection "Select Network Interface" && press Tab space || return 1
+    look confirmation "Network Scan Info" && press Tab space || return 1
+    look failed "Scan Failed" && says failed "The network scan could not be completed." "$@" || return 1
+    press Return
+    ends_with 1
+}
+
+# A subnet where nothing answers: every ping goes unanswered and every
+# address's resolution fails, which is no failure of the scan: none found.
+case_silent_subnet() {
+    lab_create
+    lab_add_program 10.77.0.5/24
+    start_program
+    greet || return 1
+    look selection "Select Network Interface" && press Tab space || return 1
+    look confirmation "Network Scan Info" && press Tab space || return 1
+    look report "No Orvane Gateways" && says report "No Orvane Gateways were detected on the network." &&
+        never_says report "could not be pinged" || return 1
+    press Return
+    ends_with 0
+}
+
 # Not cases of the program: what the runner's self-test drives. case_hold
 # leaves on the machine what a password case does (namespaces, the program
 # running in one, the account with its password and a polkit rule, a system
@@ -906,4 +973,13 @@ case_hold() {
 
 case_runner_only() {
     return 0
+}
+
+# For the self-test's count: a sleep of the case's own, in a session of its
+# own, which nothing of the runner finds once the case is killed outright.
+case_hold_leaving_a_sleep() {
+    setsid sleep "1000.$$" &
+    echo "holding"
+    sleep 1000 &
+    wait $!
 }

@@ -2,14 +2,12 @@
 # person uses it: looking at windows, pressing keys, closing windows through
 # the window manager. Sourced after lab.sh.
 
-desktop_pids=()
 artifacts=${artifacts:-.}
 
 desktop_start() {
     local display_file
-    display_file=$(mktemp)
+    display_file=$stage/display
     Xvfb -displayfd 3 -screen 0 1024x768x24 -nolisten tcp 3>"$display_file" >/dev/null 2>&1 &
-    desktop_pids+=($!)
     local tries=0
     while [ ! -s "$display_file" ]; do
         tries=$((tries + 1))
@@ -19,16 +17,7 @@ desktop_start() {
     export DISPLAY=":$(cat "$display_file")"
     rm -f "$display_file"
     openbox >/dev/null 2>&1 &
-    desktop_pids+=($!)
     sleep 0.5
-}
-
-desktop_stop() {
-    local pid
-    for pid in "${desktop_pids[@]}"; do
-        kill "$pid" 2>/dev/null
-    done
-    desktop_pids=()
 }
 
 # wait_window TITLE: waits up to 30 seconds for a visible window of that

@@ -3,13 +3,16 @@
 # gone (killed outright, with no cleanup) left behind. Sourced by
 # run_case.sh after lab.sh.
 #
+#   processes      the case's session (each case runs as a session of its
+#                  own, whose number is the case's), and every process below
+#                  one of its members, wherever that runs
 #   namespaces     ogf<pid>-*
 #   account        ogfuser<pid>, and its polkit rule 49-ogfuser<pid>.rules
 #   stage          /tmp/ogf-case-<pid>.*, which lists in "processes" each
-#                  process the case started outside its namespaces (its
-#                  desktop, its system bus and polkitd), and holds "bus" while
-#                  the system bus is the case's own and "package" while the
-#                  package is installed by it
+#                  process the case started that leaves its session and its
+#                  tree (its system bus, which forks away from it), and
+#                  holds "bus" while the system bus is the case's own and
+#                  "package" while the package is installed by it
 
 polkit_rules_dir=/etc/polkit-1/rules.d
 
@@ -26,6 +29,54 @@ case_alive() {
     kill -0 "$1" 2>/dev/null
 }
 
+# session_processes SID [SPARED]: every process of session SID and every
+# process below one of them, wherever it runs now (script, setsid and a
+# pkexec agent start sessions of their own), from one listing of the
+# system's processes; all but SPARED and the listing's own. A session's
+# number stays taken while any process is in it, so it names no other.
+session_processes() {
+    # Taken here: in the pipeline, each command has a subshell of its own.
+    local lister=$BASHPID
+    ps -e -o pid=,ppid=,sid= | awk -v sid="$1" -v spared="${2:-}" -v lister="$lister" '
+        { parent[$1] = $2; session[$1] = $3; pids[++n] = $1 }
+        END {
+            for (i = 1; i <= n; i++) children[parent[pids[i]]] = children[parent[pids[i]]] " " pids[i]
+            # The listing itself: this subshell and what runs below it.
+            own[lister] = 1; queue[1] = lister; head = 1; tail = 1
+            while (head <= tail) {
+                found = split(children[queue[head++]], child, " ")
+                for (j = 1; j <= found; j++) { own[child[j]] = 1; queue[++tail] = child[j] }
+            }
+            head = 1; tail = 0
+            for (i = 1; i <= n; i++)
+                if (session[pids[i]] == sid && !(pids[i] in own)) { seen[pids[i]] = 1; queue[++tail] = pids[i] }
+            while (head <= tail) {
+                pid = queue[head++]
+                if (pid != spared) print pid
+                found = split(children[pid], child, " ")
+                for (j = 1; j <= found; j++)
+                    if (!(child[j] in seen) && !(child[j] in own)) { seen[child[j]] = 1; queue[++tail] = child[j] }
+            }
+        }'
+}
+
+# end_session SID [SPARED]: ends what session_processes lists. Each process
+# is stopped as it is found, and the list is taken again until it finds none
+# new, since a stopped process starts no other; then all are killed.
+end_session() {
+    local stopped=" " found pid
+    while :; do
+        found=()
+        for pid in $(session_processes "$@"); do
+            [[ $stopped == *" $pid "* ]] || found+=("$pid")
+        done
+        [ ${#found[@]} -eq 0 ] && break
+        kill -STOP "${found[@]}" 2>/dev/null
+        stopped+="${found[*]} "
+    done
+    [ "$stopped" = " " ] || kill -KILL $stopped 2>/dev/null
+}
+
 remove_leftovers() {
     local name pid stage_dir started comm
     for name in $(ip netns list 2>/dev/null | awk '{ print $1 }' | grep -E '^ogf[0-9]+-'); do
@@ -39,9 +90,10 @@ remove_leftovers() {
         [ -d "$stage_dir" ] || continue
         pid=${stage_dir#/tmp/ogf-case-} pid=${pid%%.*}
         case_alive "$pid" && continue
+        end_session "$pid"
         while read -r started comm; do
             [ "$(cat "/proc/$started/comm" 2>/dev/null)" = "$comm" ] && kill -KILL "$started"
-        done <"$stage_dir/processes" 2>/dev/null
+        done 2>/dev/null <"$stage_dir/processes"
         if [ -f "$stage_dir/bus" ] && [ "$(cat /run/dbus/pid 2>/dev/null)" = "$(cat "$stage_dir/bus")" ]; then
             rm -f /run/dbus/pid /run/dbus/system_bus_socket
         fi

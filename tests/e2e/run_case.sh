@@ -14,6 +14,11 @@
 # except under CI, where that is a failure.
 set -uo pipefail
 
+# A session of its own, whose members the cleanup ends, and the next case's
+# start where this one was killed outright. Not a process group's leader
+# (as CTest starts it), setsid makes it one without a new process.
+[ "$(ps -o sid= -p $$ | tr -d ' ')" = $$ ] || exec setsid --wait bash "$0" "$@"
+
 case_name=$1 program=$2 bsd_program=$3 time_limit=$5
 artifacts="$4/$case_name"
 here=$(cd "$(dirname "$0")" && pwd)
@@ -32,6 +37,9 @@ declare -A case_uses=(
     [desktop_flush_wrong_password]="script timeout mkfifo pkexec pkttyagent chpasswd dbus-daemon dbus-send"
     [desktop_flush]="mkfifo"
     [windows_on_the_work_area]="xmessage xprop xwininfo"
+    [bsd_interface_down]="script"
+    [firewall_rejects]="nft"
+    [firewall_drops]="nft"
     [installed_package]="cpack dpkg-deb dpkg-query apt-get lintian appstreamcli desktop-file-validate xprop dbus-daemon dbus-send pkcheck"
 )
 source "$here/../needs.sh"
@@ -55,9 +63,7 @@ program_password=$(head -c 18 /dev/urandom | base64 | tr -d '/+=')
 
 program_pid=
 capture_pid=
-agent_pid=
 system_bus_pid=
-polkitd_pid=
 polkit_rule=
 package_installed=false
 program_user=
@@ -72,41 +78,21 @@ process_tree() {
     done
 }
 
-# end_tree PID: ends PID and every process below it. Each is stopped before
-# its children are listed, from the top down, until a listing finds none
-# new: a stopped process starts no other, so none started meanwhile escapes.
-# Then all are killed.
-end_tree() {
-    local stopped=() found pid
-    while :; do
-        found=()
-        for pid in $(process_tree "$1"); do
-            [[ " ${stopped[*]} " == *" $pid "* ]] || found+=("$pid")
-        done
-        [ ${#found[@]} -eq 0 ] && break
-        kill -STOP "${found[@]}" 2>/dev/null
-        stopped+=("${found[@]}")
-    done
-    kill -KILL "${stopped[@]}" 2>/dev/null
-}
-
 # overrun_watch: 15 seconds before CTest's timeout, shows what the case's
 # processes wait on and ends the case, which then cleans up; CTest's own
 # kill at the timeout would show nothing and clean nothing.
 overrun_watch() {
     sleep $((time_limit - 15))
     echo "the case is about to overrun its ${time_limit} s; its processes and what they wait on:"
-    ps -o pid=,stat=,wchan:24=,args= -p "$(process_tree $$ | paste -sd,)"
+    ps -o pid=,stat=,wchan:24=,args= -p "$(session_processes $$ | paste -sd,)"
     kill -TERM $$
 }
 
+# Every process the case started ends with it: its session, with what runs
+# below its members, and the system bus, which forks away from both.
 cleanup() {
-    end_tree "$overrun_watch_pid"
-    [ -n "$program_pid" ] && end_tree "$program_pid"
-    [ -n "$capture_pid" ] && kill "$capture_pid" 2>/dev/null
-    [ -n "$agent_pid" ] && end_tree "$agent_pid"
+    end_session $$ $$
     [ -n "$polkit_rule" ] && rm -f "$polkit_rule"
-    [ -n "$polkitd_pid" ] && kill "$polkitd_pid" 2>/dev/null
     if [ -n "$system_bus_pid" ]; then
         kill "$system_bus_pid" 2>/dev/null
         [ "$(cat /run/dbus/pid 2>/dev/null)" = "$system_bus_pid" ] && rm -f /run/dbus/pid /run/dbus/system_bus_socket
@@ -115,7 +101,6 @@ cleanup() {
     [ -f "$stage/commands.log" ] && cp "$stage/commands.log" "$artifacts/"
     rm -rf "$stage"
     $package_installed && dpkg -r orvane-gateway-finder >/dev/null 2>&1
-    desktop_stop
     lab_destroy
 }
 trap cleanup EXIT
@@ -123,7 +108,6 @@ trap cleanup EXIT
 # holds it back until that command ends, so long waits run as "cmd & wait".
 trap 'exit 143' TERM INT HUP
 overrun_watch &
-overrun_watch_pid=$!
 
 # add_user: an ordinary account of this case's own, which the program then
 # runs as, from copies in the stage with the flush helper beside them, as in
@@ -186,9 +170,6 @@ show_program_output() {
 }
 
 desktop_start
-for pid in "${desktop_pids[@]}"; do
-    note_started "$pid"
-done
 if "case_$case_name"; then
     echo "PASS: $case_name"
 else

@@ -3,7 +3,9 @@
 # past its limit ends itself and leaves nothing; a case killed outright, as
 # CTest kills at the limit, leaves what the next case removes at its start.
 # Each kind of leftover is checked: namespaces, account, polkit rule, stage,
-# the system bus of its own, and every process it started.
+# the system bus of its own, and every process it started, its own waits and
+# watchdog among them. The count is checked to fail too: a case that leaves
+# a process of its own where nothing can find it is caught.
 #
 #   self_test.sh PROGRAM BSD_PROGRAM ARTIFACTS_DIR
 set -uo pipefail
@@ -19,30 +21,44 @@ mkdir -p "$artifacts"
 case_pid=
 failures=0
 
-# start_hold LIMIT: the holding case, with that time limit; once all it
-# leaves is in place, the processes it started are in $processes.
+# start_hold LIMIT [CASE]: the holding case (or CASE), with that time limit;
+# once all it leaves is in place, every process it started is in $processes:
+# its session with what runs below it, what runs in its namespaces, and
+# what it noted in its stage.
 start_hold() {
-    bash "$here/run_case.sh" hold "$program" "$bsd_program" "$artifacts" "$1" >"$artifacts/hold-$1.out" 2>&1 &
+    local name=${2:-hold}
+    bash "$here/run_case.sh" "$name" "$program" "$bsd_program" "$artifacts" "$1" >"$artifacts/$name-$1.out" 2>&1 &
     case_pid=$!
     local tries=0
-    until grep -q holding "$artifacts/hold-$1.out"; do
+    until grep -q holding "$artifacts/$name-$1.out"; do
         tries=$((tries + 1))
         [ $tries -lt 300 ] && kill -0 "$case_pid" 2>/dev/null ||
-            { echo "the holding case did not settle:"; cat "$artifacts/hold-$1.out"; return 1; }
+            { echo "the holding case did not settle:"; cat "$artifacts/$name-$1.out"; return 1; }
         sleep 0.1
     done
-    processes=$({ ip netns pids "ogf$case_pid-app"; awk '{ print $1 }' /tmp/ogf-case-"$case_pid".*/processes; } | sort -u)
+    processes=$({
+        session_processes "$case_pid"
+        ip netns pids "ogf$case_pid-app"
+        awk '{ print $1 }' /tmp/ogf-case-"$case_pid".*/processes 2>/dev/null
+    } | sort -u)
+    echo "the case $case_pid started $(wc -w <<<"$processes") processes"
+}
+
+# processes_left PROCESSES...: those still running (one that has ended but
+# is not yet reaped is gone too), with what each runs.
+processes_left() {
+    local pid
+    for pid in "$@"; do
+        [[ $(ps -o stat= -p "$pid") == [^Z]* ]] && echo "process $pid: $(ps -o args= -p "$pid")"
+    done
 }
 
 # nothing_left WHAT PROCESSES...: the case left nothing, its processes among it.
 nothing_left() {
-    local what=$1 left pid
+    local what=$1 left
     shift
     left=$(leftovers_of "$case_pid")
-    # A process that has ended but is not yet reaped is gone too.
-    for pid in "$@"; do
-        [[ $(ps -o stat= -p "$pid") == [^Z]* ]] && left+=$'\n'"process $pid: $(ps -o args= -p "$pid")"
-    done
+    left+=$'\n'$(processes_left "$@")
     if [ -f /run/dbus/pid ] && ! kill -0 "$(cat /run/dbus/pid)" 2>/dev/null; then
         left+=$'\n'"the pid file of a system bus that is gone"
     fi
@@ -80,5 +96,23 @@ wait "$case_pid" 2>/dev/null
 bash "$here/run_case.sh" runner_only "$program" "$bsd_program" "$artifacts" 60 >"$artifacts/next.out" 2>&1 ||
     { echo "the next case failed:"; cat "$artifacts/next.out"; exit 1; }
 nothing_left "a case killed outright, once the next has started" $processes
+
+# A case that starts a sleep in a session of its own and then is killed:
+# the sleep is in no session of a case, below no process of one, and runs
+# in the machine's own namespace, so nothing ends it; the count must see it.
+start_hold 300 hold_leaving_a_sleep || exit 1
+kill -KILL "$case_pid"
+wait "$case_pid" 2>/dev/null
+bash "$here/run_case.sh" runner_only "$program" "$bsd_program" "$artifacts" 60 >"$artifacts/next.out" 2>&1 ||
+    { echo "the next case failed:"; cat "$artifacts/next.out"; exit 1; }
+escaped=$(processes_left $processes)
+if [[ $escaped == *"sleep 1000.$case_pid"* ]]; then
+    echo "PASS: the count sees the sleep that a killed case left: $escaped"
+else
+    echo "FAIL: the count does not see the sleep that the killed case left; left: ${escaped:-nothing}"
+    failures=$((failures + 1))
+fi
+# That sleep is the self-test's own to end.
+pkill -KILL -fx "sleep 1000\\.$case_pid"
 
 [ $failures -eq 0 ]
