@@ -695,6 +695,27 @@ private slots:
         QCOMPARE(run.status, 0);
     }
 
+    // Every line of the long report shows whole across, with no scrolling
+    // sideways, also where the lines are wider than the head: a hardware
+    // address is reported as the listing writes it, whatever follows it.
+    void long_report_lines_whole_across()
+    {
+        QString listing;
+        QStringList lines;
+        for (int host = 1; host <= 120; ++host) {
+            const QString mac = QString("0:8:0:4a:1c:2f:%1:ff:ff:ff:ff:ff:ff").arg(host);
+            listing += QString("? (10.1.0.%1) at %2 on en0 ifscope [ethernet]\n").arg(host).arg(mac);
+            lines << QString("IP: 10.1.0.%1 - MAC: %2").arg(host).arg(mac);
+        }
+        const Run run = run_program(lan, printing_listing(listing),
+                                    {"Orvane Gateway Finder: ok", "Select Network Interface: press Select",
+                                     "Network Scan Info: press Proceed", "Orvane Gateways Found: ok"});
+        QCOMPARE(run.log.filter(QRegularExpression("^box: ")).last(),
+                 "box: Information | Orvane Gateways Found | The following Orvane Gateways were detected: | area: " +
+                     lines.join(u'\n'));
+        QVERIFY(run.boxes_at_ok.last().lines_whole_across);
+    }
+
     // The long report's list has the keyboard: it scrolls with it, and a
     // style change (as the Mac's switch between light and dark) leaves every
     // line in it; a new size is placed again; Enter there still presses OK,
