@@ -37,14 +37,16 @@ bool is_plain_interface_name(const QString &name)
 std::optional<QString> ping_failure(const CommandResult &ping, const QStringList &send_calls,
                                     const QList<int> &sent_statuses)
 {
-    // iputils names itself as it was started, which the runner does by its
-    // path: "/usr/bin/ping: sendmsg: ...".
-    const QRegularExpression send_failure(
-        QStringLiteral("\\A(?:\\S*/)?ping: (?:%1): ").arg(send_calls.join(u'|')));
     const QStringList said = ping.standard_error.split(u'\n', Qt::SkipEmptyParts);
-    for (const QString &line : said) {
-        if (send_failure.match(line).hasMatch())
-            return line.trimmed();
+    if (!said.isEmpty()) {
+        // iputils names itself as it was started, which the runner does by
+        // its path: "/usr/bin/ping: sendmsg: ...".
+        const QRegularExpression send_failure(
+            QStringLiteral("\\A(?:\\S*/)?ping: (?:%1): ").arg(send_calls.join(u'|')));
+        for (const QString &line : said) {
+            if (send_failure.match(line).hasMatch())
+                return line.trimmed();
+        }
     }
     if (ping.exit_code >= 0 && sent_statuses.contains(ping.exit_code))
         return std::nullopt;
