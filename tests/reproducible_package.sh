@@ -20,7 +20,7 @@ fail() { echo "$*"; exit 1; }
 commit=$(git -C "$source_dir" stash create)
 commit=${commit:-$(git -C "$source_dir" rev-parse HEAD)} || fail "not a git checkout: $source_dir"
 
-# build UMASK CLONE: the README's package commands in a fresh clone; prints
+# build UMASK CLONE: docs/packaging.md's package commands in a fresh clone; prints
 # the .deb's path.
 build() {
     (
