@@ -8,6 +8,8 @@
 
 int main_flow(QWidget *root, const DiscoverySeams &discovery)
 {
+    // The windows' owner too, whose screen Qt gives each window it owns.
+    open_on_the_primary_screen(root);
     watch_for_quit(root);
     show_message_box(root, QMessageBox::Information, QStringLiteral("Orvane Gateway Finder"),
                      QStringLiteral("This program will help you find the IP address of one or more Orvane "

@@ -60,6 +60,7 @@ std::unique_ptr<QMessageBox> make_box(QWidget *root, QMessageBox::Icon icon, con
 {
     const BoxTexts texts = box_texts(this_systems_box_titles(), title, text);
     auto box = std::make_unique<QMessageBox>(icon, texts.window_title, texts.text, QMessageBox::Ok, root);
+    open_on_the_primary_screen(box.get());
     box->setInformativeText(texts.informative_text);
     box->setTextInteractionFlags(Qt::TextSelectableByMouse | Qt::TextSelectableByKeyboard);
     mark_box(*box, title, text);
@@ -103,6 +104,7 @@ std::unique_ptr<QDialog> long_listing_dialog(QWidget *root, BoxTitles titles, co
     // A message box's title bar: its title and a close button alone.
     auto dialog = std::make_unique<QDialog>(root, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
                                                       Qt::WindowCloseButtonHint | Qt::MSWindowsFixedSizeDialogHint);
+    open_on_the_primary_screen(dialog.get());
     mark_box(*dialog, title, plain_text(text));
     const int available_height = dialog->screen()->availableGeometry().height();
 

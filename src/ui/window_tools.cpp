@@ -7,6 +7,7 @@
 #include <QDialog>
 #include <QEvent>
 #include <QEventLoop>
+#include <QGuiApplication>
 #include <QHBoxLayout>
 #include <QScreen>
 #include <QStyle>
@@ -43,9 +44,19 @@ void center_window(QWidget *win)
     win->resize(size);
 }
 
+void open_on_the_primary_screen(QWidget *win)
+{
+    QScreen *primary = QGuiApplication::primaryScreen();
+    win->setScreen(primary);
+    // Where it stands decides it as well, once Qt has made a window for it
+    // (as it makes one for root, the owner of each box it shows).
+    win->move(primary->geometry().topLeft());
+}
+
 QWidget *create_window(QWidget *root, const QString &title, QSize size)
 {
     auto *win = new QWidget(root, Qt::Window);
+    open_on_the_primary_screen(win);
     win->setAttribute(Qt::WA_DeleteOnClose);
     win->setWindowTitle(title);
     win->resize(size);

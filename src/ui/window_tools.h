@@ -16,6 +16,13 @@ class QWidget;
 // (centred_position of placement.h).
 void center_window(QWidget *win);
 
+// Where every window and box of the program opens, and root stands: on the
+// primary screen, as a desktop opens a program's first window. Qt would
+// otherwise take the screen at the window's first position (root's, for
+// each box it owns once one was shown), the origin, which on a primary
+// screen right of another is the other one.
+void open_on_the_primary_screen(QWidget *win);
+
 // A top-level window owned by root, which removes itself when closed.
 QWidget *create_window(QWidget *root, const QString &title, QSize size);
 
