@@ -628,7 +628,8 @@ case_installed_package() {
     done
     [[ ", $depends," != *", sudo"[\ ,]* && ", $(dpkg-deb -f "$deb" Recommends)," == *", sudo,"* ]] ||
         { echo "sudo is not recommended alone: Depends $depends"; return 1; }
-    lintian --fail-on error,warning --display-info "$deb" >"$artifacts/lintian.log" 2>&1 ||
+    # In the stage: lintian leaves files of its own in its temporary folder.
+    TMPDIR=$stage lintian --fail-on error,warning --display-info "$deb" >"$artifacts/lintian.log" 2>&1 ||
         { echo "lintian:"; cat "$artifacts/lintian.log"; return 1; }
     dpkg-deb -x "$deb" "$artifacts/contents"
     appstreamcli validate-tree --no-net "$artifacts/contents" >"$artifacts/appstream.log" 2>&1 &&
