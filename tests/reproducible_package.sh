@@ -53,7 +53,8 @@ hardening-check --nocfprotection "$work/contents/usr/bin/orvane-gateway-finder" 
 hardening-check --nocfprotection --nostackprotector "$work/contents/usr/libexec/orvane-gateway-finder/clear-arp-cache" ||
     fail "the flush helper is not hardened"
 
-lintian --fail-on error,warning --display-info "$first" >"$work/lintian.log" 2>&1 ||
+# In the work folder: lintian leaves files of its own in its temporary folder.
+TMPDIR=$work lintian --fail-on error,warning --display-info "$first" >"$work/lintian.log" 2>&1 ||
     { cat "$work/lintian.log"; fail "lintian failed"; }
 ! grep -q 'hardening-' "$work/lintian.log" || { cat "$work/lintian.log"; fail "lintian: not hardened"; }
 echo "hardened, and lintian is content"
