@@ -66,6 +66,28 @@ private slots:
         QFETCH(QPoint, position);
         QCOMPARE(::kept_within(available, wanted, frame), position);
     }
+
+    // Half the available height, less where the rest of the dialog and its
+    // title bar leave less, never less than the shortest.
+    void listing_area_height_data()
+    {
+        QTest::addColumn<int>("available");
+        QTest::addColumn<int>("rest");
+        QTest::addColumn<int>("height");
+        QTest::newRow("room for half") << 768 << 150 << 384;
+        QTest::newRow("exactly room for half") << 768 << 360 << 384;
+        QTest::newRow("long notes: what is left") << 768 << 500 << 244;
+        QTest::newRow("a small screen: what is left") << 384 << 228 << 132;
+        QTest::newRow("nothing left: the shortest") << 384 << 400 << 60;
+    }
+
+    void listing_area_height()
+    {
+        QFETCH(int, available);
+        QFETCH(int, rest);
+        QFETCH(int, height);
+        QCOMPARE(::listing_area_height(available, rest, 24, 60), height);
+    }
 };
 
 QTEST_APPLESS_MAIN(TestPlacement)

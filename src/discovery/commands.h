@@ -91,8 +91,9 @@ struct CommandSet {
 
 // Why a ping that ran sent no request: the first line of its error output
 // that names one of the send calls ("ping: sendto: Host is down", or with
-// ping's path before it), whatever its status; otherwise, where its status is none of sent_statuses, the
-// first line it wrote, or its status where it wrote nothing.
+// ping's path before it), whatever its status; otherwise, where its status
+// is none of sent_statuses, the first line it wrote, or its status where it
+// wrote nothing.
 std::optional<QString> ping_failure(const CommandResult &ping, const QStringList &send_calls,
                                     const QList<int> &sent_statuses);
 

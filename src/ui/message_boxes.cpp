@@ -1,6 +1,7 @@
 #include "message_boxes.h"
 
 #include "event_loops.h"
+#include "placement.h"
 #include "window_tools.h"
 
 #include <QCoreApplication>
@@ -154,17 +155,14 @@ std::unique_ptr<QDialog> long_listing_dialog(QWidget *root, BoxTitles titles, co
     if (!text.tail.isEmpty())
         grid->addWidget(box_label(text.tail, true), row, 1);
     grid->addWidget(buttons, ++row, 0, 1, 2);
-    // Half the available height, or what the rest of the dialog and a title
-    // bar above it leave of it, where that is less (a small screen, long
-    // notes), but no less than three lines.
-    area->setFixedHeight(available_height / 2);
+    // Laid out first with an area of no height, to tell what the rest
+    // takes; three lines at the least.
+    area->setFixedHeight(0);
     grid->activate();
-    const int title_bar = dialog->style()->pixelMetric(QStyle::PM_TitleBarHeight);
-    const int overflow = dialog->height() + title_bar - available_height;
-    if (overflow > 0) {
-        area->setFixedHeight(qMax(available_height / 2 - overflow, 3 * area->fontMetrics().lineSpacing() + margins));
-        grid->activate();
-    }
+    area->setFixedHeight(listing_area_height(available_height, dialog->height(),
+                                             dialog->style()->pixelMetric(QStyle::PM_TitleBarHeight),
+                                             3 * area->fontMetrics().lineSpacing() + margins));
+    grid->activate();
     area->setFocus();
     return dialog;
 }

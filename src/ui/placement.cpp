@@ -13,3 +13,8 @@ QPoint kept_within(const QRect &available, QPoint position, QSize frame)
     return {qMax(available.left(), qMin(position.x(), available.x() + available.width() - frame.width())),
             qMax(available.top(), qMin(position.y(), available.y() + available.height() - frame.height()))};
 }
+
+int listing_area_height(int available, int rest_of_dialog, int title_bar, int shortest)
+{
+    return qMax(qMin(available / 2, available - rest_of_dialog - title_bar), shortest);
+}

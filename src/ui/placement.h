@@ -18,3 +18,9 @@ QPoint centred_position(const QRect &screen, QSize window);
 // it must; a frame larger than the area keeps to its top-left corner, so
 // that its title bar stays within reach.
 QPoint kept_within(const QRect &available, QPoint position, QSize frame);
+
+// The height of the long report's list: half the available height, or what
+// the rest of the dialog and a title bar above it leave of the available
+// height where that is less (a small screen, long notes), but never less
+// than shortest.
+int listing_area_height(int available, int rest_of_dialog, int title_bar, int shortest);

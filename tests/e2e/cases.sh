@@ -553,12 +553,16 @@ desktop_flush_lab() {
     add_user
 }
 
-# Through the windows to a report of gateways found, with the default choices.
-walk_to_report() {
+# Through the windows to Proceed, with the default choices.
+start_the_scan() {
     greet || return 1
     look selection "Select Network Interface" && press Tab space || return 1
-    look confirmation "Network Scan Info" && press Tab space || return 1
-    look report "Orvane Gateways Found"
+    look confirmation "Network Scan Info" && press Tab space
+}
+
+# Through the windows to a report of gateways found, with the default choices.
+walk_to_report() {
+    start_the_scan && look report "Orvane Gateways Found"
 }
 
 # reports LINE...: the report names exactly these gateways, in this order.
@@ -892,12 +896,10 @@ case_bsd_interface_down() {
     standins_create
     write_standin sudo 'exit 0'
     write_standin arp 'exit 0'
-    write_standin ping 'echo "PING $6 ($6): 56 data bytes"; echo "ping: sendto: Network is down" >&2; exit 2'
+    write_standin ping 'echo "PING $5 ($5): 56 data bytes"; echo "ping: sendto: Network is down" >&2; exit 2'
     program_terminal=pty
     start_program "$bsd_program" PATH="$standins:$PATH" COMMAND_LOG="$command_log"
-    greet || return 1
-    look selection "Select Network Interface" && press Tab space || return 1
-    look confirmation "Network Scan Info" && press Tab space || return 1
+    start_the_scan || return 1
     look failed "Scan Failed" &&
         says failed "The network scan could not be completed." "No address of the subnet could be pinged:" \
             "ping: sendto: Network is down" || return 1
@@ -932,9 +934,7 @@ firewall_case() {
         lab_in_program nft add chain inet ogf_firewall output '{ type filter hook output priority 0; }' &&
         lab_in_program nft add rule inet ogf_firewall output icmp type echo-request "$verdict" || return 1
     start_program
-    greet || return 1
-    look selection "Select Network Interface" && press Tab space || return 1
-    look confirmation "Network Scan Info" && press Tab space || return 1
+    start_the_scan || return 1
     look failed "Scan Failed" && says failed "The network scan could not be completed." "$@" || return 1
     press Return
     ends_with 1
@@ -946,9 +946,7 @@ case_silent_subnet() {
     lab_create
     lab_add_program 10.77.0.5/24
     start_program
-    greet || return 1
-    look selection "Select Network Interface" && press Tab space || return 1
-    look confirmation "Network Scan Info" && press Tab space || return 1
+    start_the_scan || return 1
     look report "No Orvane Gateways" && says report "No Orvane Gateways were detected on the network." &&
         never_says report "could not be pinged" || return 1
     press Return
