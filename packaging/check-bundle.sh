@@ -41,7 +41,7 @@ while IFS= read -r -d '' file; do
 done < <(find "$app" -type f -print0)
 [ ${#machos[@]} -gt 0 ] || fail "no Mach-O file in $app"
 
-for macho in "${machos[@]}"; do
+for macho in ${machos[@]+"${machos[@]}"}; do
     name=${macho#"$app"/}
     archs=" $(lipo -archs "$macho") "
     for arch in arm64 x86_64; do

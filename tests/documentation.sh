@@ -20,23 +20,27 @@ diagnostics=$(sed -n '/^\.SH DIAGNOSTICS/,/^\.SH EXIT/p' packaging/orvane-gatewa
     sed 's/\\(lq//g; s/\\(rq//g; s/\\-/-/g; s/\\f[BIPR]//g; s/^\.[A-Z][A-Z]* *//' | tr '\n' ' ')
 
 title_pattern='show_(message_box\(root, QMessageBox::[A-Za-z]+|listing_box\(root), QStringLiteral\("[^"]+"\)'
-mapfile -t titles < <(grep -ohE "$title_pattern" src/ui/*.cpp | sed 's/.*QStringLiteral("\(.*\)")$/\1/' | sort -u)
+# Read line by line: bash 3.2, the Mac's, has no mapfile.
+titles=() notes=()
+while IFS= read -r title; do titles+=("$title"); done < <(grep -ohE "$title_pattern" src/ui/*.cpp |
+    sed 's/.*QStringLiteral("\(.*\)")$/\1/' | sort -u)
 # Every box shown, its title where the pattern reads it.
 [ "$(grep -ohE 'show_(message|listing)_box\(root,' src/ui/*.cpp | wc -l)" = "$(grep -ohE "$title_pattern" src/ui/*.cpp | wc -l)" ] ||
     fail "a box in src/ui/ is shown with its title where this check does not read it"
-mapfile -t notes < <(grep -ohE 'notes << QStringLiteral\("[^"]+"\)' src/ui/*.cpp | sed 's/.*QStringLiteral("\(.*\)")$/\1/')
+while IFS= read -r note; do notes+=("$note"); done < <(grep -ohE 'notes << QStringLiteral\("[^"]+"\)' src/ui/*.cpp |
+    sed 's/.*QStringLiteral("\(.*\)")$/\1/')
 [ ${#titles[@]} -gt 0 ] || fail "no box title found in src/ui/"
 [ ${#notes[@]} -gt 0 ] || fail "no report note found in src/ui/"
-for title in "${titles[@]}"; do
+for title in ${titles[@]+"${titles[@]}"}; do
     grep -qF "| **$title**" <<<"$table" || fail "the box \"$title\" has no row in the README's table"
     [[ $diagnostics == *"$title"* ]] || fail "the box \"$title\" is not in the manual page's DIAGNOSTICS"
 done
-for note in "${notes[@]}"; do
+for note in ${notes[@]+"${notes[@]}"}; do
     grep -qF "\"$note\"" <<<"$table" || fail "the note \"$note\" is not in the README's table"
     [[ $diagnostics == *"$note"* ]] || fail "the note \"$note\" is not in the manual page's DIAGNOSTICS"
 done
 while read -r listed; do
-    printf '%s\n' "${titles[@]}" | grep -qxF "$listed" || fail "the README's table names a box \"$listed\" that the program has not"
+    printf '%s\n' ${titles[@]+"${titles[@]}"} | grep -qxF "$listed" || fail "the README's table names a box \"$listed\" that the program has not"
 done < <(sed -n 's/^| \*\*\([^*]*\)\*\*.*/\1/p' <<<"$table" | sed 's/ (macOS)$//')
 echo "${#titles[@]} box titles and ${#notes[@]} notes, in the README's table and the manual page"
 
