@@ -110,7 +110,7 @@ for arch in arm64 x86_64; do
             fi
         done <<<"$run_paths"
         if [ -z "$found" ]; then
-            fail "the executable ($arch) loads $library, which none of its run paths (${run_paths//$'\n'/, }) finds in the bundle"
+            fail "the executable ($arch) loads $library, which none of its run paths ($(printf '%s\n' "$run_paths" | paste -s -d ' ' -)) finds in the bundle"
         elif ! in_bundle "$found"; then
             fail "the executable ($arch) loads $library from $found, outside the bundle"
         fi
