@@ -53,11 +53,11 @@ uncommented() { sed -E 's/(^|[[:space:]])#.*$/\1/' "$1"; }
 # array expanded that may be empty, which bash before 4.4 takes for unbound
 # under set -u, among them.
 constructs_in() {
-    local file=$1 key pattern what array
+    local file=$1 array
     uncommented "$file" >"$work/code"
-    while IFS=$'\t' read -r key pattern what; do
-        grep -nE -- "$pattern" "$work/code" | awk -F: -v key="$key" -v what="$what" '{ print $1 "\t" key "\t" what }'
-    done <<<"$constructs"
+    # One awk for the whole table: a grep for each construct takes long.
+    awk -F'\t' 'NR == FNR { key[++n] = $1; pattern[n] = $2; what[n] = $3; next }
+        { for (i = 1; i <= n; i++) if ($0 ~ pattern[i]) print FNR "\t" key[i] "\t" what[i] }' - "$work/code" <<<"$constructs"
     # Arrays that start empty, each expanded other than as
     # ${a[@]+"${a[@]}"}, which expands to nothing where a is empty.
     for array in $(grep -oE '(^|[[:space:];(])[[:alpha:]_][[:alnum:]_]*=\(\)' "$work/code" |
