@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QAccessible>
 #include <QApplication>
 #include <QComboBox>
 #include <QDialogButtonBox>
@@ -32,6 +33,7 @@
 //   close        closes the window as its title bar's close control does
 //   quit         sends the Quit event, as Cmd+Q, the Dock and log-out do
 //   release      calls on_release
+//   until        waits, without holding up the program, until until() is true
 // or "*: release", which calls on_release at once.
 //
 // A step not taken within STEP_DEADLINE (its window never came) ends the
@@ -39,31 +41,42 @@
 // were up instead.
 class ScriptedUser : public QObject {
 public:
+    // A window as it was shown, and what a screen reader was told of it.
     struct Window {
         QString title;
         QSize size;
         QPoint position;
         bool resizable;
+        QAccessible::Role role;
+        QString accessible_name;
     };
 
     // A box as it stood when OK was pressed: where, frame included and not,
-    // whether its OK button showed, and whether every line of its text area
-    // (the long report's) shows whole across, with no scrolling sideways.
+    // whether its OK button showed, whether every line of its text area
+    // (the long report's) shows whole across, with no scrolling sideways, and
+    // what a screen reader was told of it.
     struct BoxAtOk {
         QRect frame;
         QRect geometry;
         bool ok_shown;
         bool lines_whole_across;
+        QAccessible::Role role;
+        QString accessible_name;
     };
 
     // What the user saw, in order: "show: Title", "hide: Title", "label: ...",
     // "options: a | b (shown: 0)", "box: Information | Title | text", with
+    // " | buttons: A | B" for a box with buttons other than OK alone,
     // " | area: ..." for a text area in the box and " | then: ..." for the
     // text below it.
     QStringList log;
     QList<Window> windows;
     QList<BoxAtOk> boxes_at_ok;
+    // "Box: Window" for each other window of the program that was on the
+    // screen as a box showed.
+    QStringList beside_boxes;
     std::function<void()> on_release;
+    std::function<bool()> until;
 
     static constexpr qint64 STEP_DEADLINE_MS = 10'000;
 
@@ -101,14 +114,36 @@ private:
         return title.isValid() ? title.toString() : window->windowTitle();
     }
 
+    static QAccessible::Role role_of(QWidget *widget)
+    {
+        return QAccessible::queryAccessibleInterface(widget)->role();
+    }
+
+    static QString accessible_name_of(QWidget *widget)
+    {
+        return QAccessible::queryAccessibleInterface(widget)->text(QAccessible::Name);
+    }
+
     void record_shown(QWidget *window)
     {
+        if (window->property(BOX_TITLE_PROPERTY).isValid()) {
+            for (const QWidget *other : QApplication::topLevelWidgets()) {
+                if (other != window && other->isVisible())
+                    beside_boxes << title_of(window) + QStringLiteral(": ") + title_of(other);
+            }
+        }
         if (auto *box = qobject_cast<QMessageBox *>(window)) {
             const QString kind = box->icon() == QMessageBox::Critical      ? QStringLiteral("Critical")
                                  : box->icon() == QMessageBox::Information ? QStringLiteral("Information")
                                                                            : QStringLiteral("Other");
             const QString title = title_of(box), text = box->property(BOX_TEXT_PROPERTY).toString();
-            log << QStringLiteral("box: %1 | %2 | %3").arg(kind, title, text);
+            QString shown = QStringLiteral("box: %1 | %2 | %3").arg(kind, title, text);
+            QStringList buttons;
+            for (const QAbstractButton *button : box->buttons())
+                buttons << button->text();
+            if (buttons != QStringList{box->button(QMessageBox::Ok) ? box->button(QMessageBox::Ok)->text() : QString()})
+                shown += QStringLiteral(" | buttons: ") + buttons.join(QStringLiteral(" | "));
+            log << shown;
             bool own = QCoreApplication::testAttribute(Qt::AA_DontUseNativeDialogs);
 #if QT_VERSION >= QT_VERSION_CHECK(6, 6, 0)
             own = own && box->testOption(QMessageBox::Option::DontUseNativeDialog);
@@ -150,7 +185,7 @@ private:
         }
         log << QStringLiteral("show: ") + window->windowTitle();
         windows.append({window->windowTitle(), window->size(), window->pos(),
-                        window->minimumSize() != window->maximumSize()});
+                        window->minimumSize() != window->maximumSize(), role_of(window), accessible_name_of(window)});
         for (const QLabel *label : window->findChildren<QLabel *>())
             log << QStringLiteral("label: ") + label->text();
         for (const QComboBox *combo : window->findChildren<QComboBox *>()) {
@@ -199,13 +234,15 @@ private:
         QWidget *window = title == u'*' ? nullptr : visible_window(title);
         if (title != u'*' && !window)
             return;
+        if (action == QStringLiteral("until") && !until())
+            return;
         steps_.removeFirst();
         step_time_.restart();
         acting_ = true;
         if (action == QStringLiteral("release")) {
             if (on_release)
                 on_release();
-        } else {
+        } else if (action != QStringLiteral("until")) {
             perform(window, action);
         }
         acting_ = false;
@@ -232,9 +269,9 @@ private:
             // A message box holds its buttons in a button box, as the long report does.
             QAbstractButton *ok = window->findChild<QDialogButtonBox *>()->button(QDialogButtonBox::Ok);
             const QPlainTextEdit *area = window->findChild<QPlainTextEdit *>();
-            boxes_at_ok.append(
-                {window->frameGeometry(), window->geometry(), ok->isVisible(),
-                 !area || area->horizontalScrollBar()->maximum() == 0});
+            boxes_at_ok.append({window->frameGeometry(), window->geometry(), ok->isVisible(),
+                                !area || area->horizontalScrollBar()->maximum() == 0, role_of(window),
+                                accessible_name_of(window)});
             click_later(ok);
         } else if (action.startsWith(QStringLiteral("press "))) {
             for (QPushButton *button : window->findChildren<QPushButton *>()) {

@@ -5,6 +5,7 @@
 #include "ui/flow.h"
 #include "ui/report.h"
 #include "ui/scan_thread.h"
+#include "ui/selection_window.h"
 #include "ui/message_boxes.h"
 #include "ui/window_tools.h"
 
@@ -12,6 +13,7 @@
 #include <QDialog>
 #include <QElapsedTimer>
 #include <QPlainTextEdit>
+#include <QProgressBar>
 #include <QProcess>
 #include <QScreen>
 #include <QScrollBar>
@@ -85,15 +87,18 @@ struct Run {
     QStringList steps_left;
     QList<ScriptedUser::Window> windows;
     QList<ScriptedUser::BoxAtOk> boxes_at_ok;
+    QStringList beside_boxes;
     int status;
     int windows_left;
 };
 
 Run run_program(const QList<PlatformInterface> &interfaces, const ScanSystem &scan, const QStringList &steps,
-                std::function<void()> on_release = {}, const LocalNetworkCheck &local_network = {})
+                std::function<void()> on_release = {}, const LocalNetworkCheck &local_network = {},
+                std::function<bool()> until = {})
 {
     ScriptedUser user(steps);
     user.on_release = std::move(on_release);
+    user.until = std::move(until);
     auto root = std::make_unique<QWidget>();
     const int status = main_flow(root.get(), {[interfaces] { return interfaces; }, scan, local_network});
     if (!user.failure().isEmpty())
@@ -102,7 +107,7 @@ Run run_program(const QList<PlatformInterface> &interfaces, const ScanSystem &sc
     int windows_left = 0;
     for (QWidget *widget : QApplication::topLevelWidgets())
         windows_left += widget->isVisible() ? 1 : 0;
-    return {user.log, user.steps_left(), user.windows, user.boxes_at_ok, status, windows_left};
+    return {user.log, user.steps_left(), user.windows, user.boxes_at_ok, user.beside_boxes, status, windows_left};
 }
 
 Run run_program(const QList<PlatformInterface> &interfaces, const FakeSystem &fake, const QStringList &steps,
@@ -124,13 +129,22 @@ FakeSystem flush_held_at(const std::shared_ptr<QSemaphore> &gate, const QString 
     return fake;
 }
 
-// A local network check that gives these answers in turn, then Sent, and
-// records the addresses it was asked for.
-LocalNetworkCheck answering(const QList<LocalNetworkProbe> &answers, const std::shared_ptr<QStringList> &asked)
+// Local network access as macOS answers the check: the first answer, then a
+// refusal until the user allows it, however often it is asked (the program
+// asks again while it waits); and the addresses it was asked for.
+struct LocalNetworkAnswers {
+    LocalNetworkProbe first = LocalNetworkProbe::Sent;
+    bool allowed = false;
+    QStringList asked;
+};
+
+LocalNetworkCheck answering(const std::shared_ptr<LocalNetworkAnswers> &answers)
 {
-    return [answers, asked](quint32 address) {
-        asked->append(ipv4_text(address));
-        return answers.value(asked->size() - 1, LocalNetworkProbe::Sent);
+    return [answers](quint32 address) {
+        answers->asked.append(ipv4_text(address));
+        if (answers->asked.size() == 1)
+            return answers->first;
+        return answers->allowed ? LocalNetworkProbe::Sent : LocalNetworkProbe::Refused;
     };
 }
 
@@ -251,6 +265,9 @@ private slots:
         QCOMPARE(run.steps_left, QStringList{});
         QCOMPARE(run.status, status);
         QCOMPARE(run.windows_left, 0);
+        // No box shares the screen with another window of the program: on
+        // macOS none is modal, and there is nothing for modality to hold off.
+        QCOMPARE(run.beside_boxes, QStringList{});
     }
 
     void chosen_entry_is_swept()
@@ -351,19 +368,26 @@ private slots:
     }
 
     // Checked on Proceed, before anything is flushed or pinged; only a refusal
-    // stops the scan, and only when it is refused again after the user was
-    // told to allow it.
+    // stops the scan. While a box waits for macOS's answer the check is made
+    // again, and once it is allowed the box closes by itself and the scan
+    // runs; OK before the answer says that access is not allowed yet and
+    // offers to try again; only a try that is still refused says "Denied".
     void local_network_access_data()
     {
-        QTest::addColumn<QList<LocalNetworkProbe>>("answers");
+        QTest::addColumn<LocalNetworkProbe>("first");
+        QTest::addColumn<QStringList>("steps");
+        QTest::addColumn<QString>("press_when_allowed");
         QTest::addColumn<QStringList>("boxes");
         QTest::addColumn<int>("status");
 
-        const QString asking = "Local Network Access: ok";
         const QString asked_box =
             "box: Information | Local Network Access | The scan needs to reach devices on the local network.\n\nIf "
             "macOS asks whether Orvane Gateway Finder may reach devices on the local network, choose Allow. Then "
             "press OK.";
+        const QString not_yet_box =
+            "box: Information | Local Network Access Not Allowed Yet | macOS has not allowed Orvane Gateway Finder "
+            "to reach devices on the local network yet.\n\nIf macOS asks, choose Allow, and the scan starts. Once "
+            "you have answered, press Try Again. | buttons: Try Again | Cancel";
         const QString denied_box =
             "box: Critical | Local Network Access Denied | macOS does not allow Orvane Gateway Finder to reach "
             "devices on the local network, so the subnet cannot be scanned.\n\nOnce Don't Allow has been chosen, "
@@ -371,40 +395,78 @@ private slots:
             "Network, then start the program again. Exiting.";
         const QString scanned = "show: Scanning Network";
         const QString report = two_gateways_found;
-        using Answers = QList<LocalNetworkProbe>;
-        QTest::newRow("sent") << Answers{LocalNetworkProbe::Sent} << QStringList{scanned, report} << 0;
-        QTest::newRow("another error") << Answers{LocalNetworkProbe::OtherError} << QStringList{scanned, report} << 0;
-        QTest::newRow("refused, then allowed") << Answers{LocalNetworkProbe::Refused, LocalNetworkProbe::Sent}
-                                               << QStringList{asked_box, scanned, report} << 0;
-        QTest::newRow("refused, then another error")
-            << Answers{LocalNetworkProbe::Refused, LocalNetworkProbe::OtherError}
-            << QStringList{asked_box, scanned, report} << 0;
-        QTest::newRow("refused twice") << Answers{LocalNetworkProbe::Refused, LocalNetworkProbe::Refused}
-                                       << QStringList{asked_box, denied_box} << 1;
+        const QString asked = "Local Network Access";
+        const QString not_yet = "Local Network Access Not Allowed Yet";
+        const QString report_ok = "Orvane Gateways Found: ok";
+        QTest::newRow("sent") << LocalNetworkProbe::Sent << QStringList{report_ok} << QString()
+                              << QStringList{scanned, report} << 0;
+        QTest::newRow("another error") << LocalNetworkProbe::OtherError << QStringList{report_ok} << QString()
+                                       << QStringList{scanned, report} << 0;
+        // The box closes by itself: no step presses anything in it.
+        QTest::newRow("allowed while asked") << LocalNetworkProbe::Refused
+                                             << QStringList{asked + ": release", report_ok} << QString()
+                                             << QStringList{asked_box, scanned, report} << 0;
+        QTest::newRow("OK before the answer, then allowed")
+            << LocalNetworkProbe::Refused << QStringList{asked + ": ok", not_yet + ": release", report_ok}
+            << QString() << QStringList{asked_box, not_yet_box, scanned, report} << 0;
+        QTest::newRow("allowed, then Try Again")
+            << LocalNetworkProbe::Refused << QStringList{asked + ": ok", not_yet + ": release", report_ok}
+            << "Try Again" << QStringList{asked_box, not_yet_box, scanned, report} << 0;
+        QTest::newRow("still refused after Try Again")
+            << LocalNetworkProbe::Refused
+            << QStringList{asked + ": ok", not_yet + ": press Try Again", "Local Network Access Denied: ok"}
+            << QString() << QStringList{asked_box, not_yet_box, denied_box} << 1;
+        QTest::newRow("Cancel") << LocalNetworkProbe::Refused
+                                << QStringList{asked + ": ok", not_yet + ": press Cancel"} << QString()
+                                << QStringList{asked_box, not_yet_box} << 0;
+        QTest::newRow("not yet closed") << LocalNetworkProbe::Refused
+                                        << QStringList{asked + ": ok", not_yet + ": close"} << QString()
+                                        << QStringList{asked_box, not_yet_box} << 0;
     }
 
     void local_network_access()
     {
-        QFETCH(QList<LocalNetworkProbe>, answers);
+        QFETCH(LocalNetworkProbe, first);
+        QFETCH(QStringList, steps);
+        QFETCH(QString, press_when_allowed);
         QFETCH(QStringList, boxes);
         QFETCH(int, status);
-        auto asked = std::make_shared<QStringList>();
-        const LocalNetworkCheck check = answering(answers, asked);
-        QStringList steps = {"Orvane Gateway Finder: ok", "Select Network Interface: press Select",
-                             "Network Scan Info: press Proceed"};
-        for (const QString &box : boxes.filter(QRegularExpression("^box: ")))
-            steps << box.section(" | ", 1, 1) + ": ok";
+        const auto answers = std::make_shared<LocalNetworkAnswers>(LocalNetworkAnswers{.first = first});
+        // macOS's own question answered with Allow, and then, where the row
+        // says so, a button pressed at once.
+        const auto allow = [answers, press_when_allowed] {
+            answers->allowed = true;
+            if (press_when_allowed.isEmpty())
+                return;
+            for (QWidget *window : QApplication::topLevelWidgets()) {
+                for (QPushButton *button : window->isVisible() ? window->findChildren<QPushButton *>()
+                                                               : QList<QPushButton *>{}) {
+                    if (button->text() == press_when_allowed)
+                        button->click();
+                }
+            }
+        };
         const FakeSystem fake = printing_listing(two_gateways);
-        const Run run = run_program(lan, fake, steps, {}, check);
+        const Run run = run_program(lan, fake,
+                                    QStringList{"Orvane Gateway Finder: ok", "Select Network Interface: press Select",
+                                                "Network Scan Info: press Proceed"} +
+                                        steps,
+                                    allow, answering(answers));
         QCOMPARE(run.steps_left, QStringList{});
         const QStringList after_confirmation = run.log.mid(run.log.indexOf("hide: Network Scan Info") + 1);
         QCOMPARE(after_confirmation.filter(QRegularExpression("^(box|show): ")), boxes);
-        // The subnet's broadcast address, each time.
-        QCOMPARE(*asked, QStringList(answers.size(), "192.168.1.255"));
+        // The subnet's broadcast address, each time: once where no box asks,
+        // and before each of its boxes at least.
+        QCOMPARE(answers->asked, QStringList(answers->asked.size(), "192.168.1.255"));
+        const qsizetype boxes_shown = boxes.filter(QRegularExpression("^box: [A-Za-z]+ \\| Local Network")).size();
+        if (boxes_shown == 0)
+            QCOMPARE(answers->asked.size(), 1);
+        QVERIFY2(answers->asked.size() >= boxes_shown, qPrintable(QString::number(answers->asked.size())));
         const bool scanned = boxes.contains("show: Scanning Network");
         QCOMPARE(fake.log->commands.size(), scanned ? 1 + 254 + 1 : 0);
         QCOMPARE(run.status, status);
         QCOMPARE(run.windows_left, 0);
+        QCOMPARE(run.beside_boxes, QStringList{});
     }
 
     // The scan goes on with no window on the screen, and the report follows.
@@ -431,43 +493,48 @@ private slots:
     {
         QTest::addColumn<QList<PlatformInterface>>("interfaces");
         QTest::addColumn<QStringList>("steps");
-        QTest::addColumn<QList<LocalNetworkProbe>>("answers");
+        QTest::addColumn<LocalNetworkProbe>("first");
         QTest::addColumn<int>("checks");
         QTest::addColumn<int>("commands");
         QTest::addColumn<int>("gateways");
 
-        using Answers = QList<LocalNetworkProbe>;
         const QStringList to_selection = {"Orvane Gateway Finder: ok"};
         const QStringList to_confirmation = to_selection + QStringList{"Select Network Interface: press Select"};
         const QStringList to_scan = to_confirmation + QStringList{"Network Scan Info: press Proceed"};
-        const Answers refused = {LocalNetworkProbe::Refused, LocalNetworkProbe::Refused};
-        QTest::newRow("greeting") << lan << QStringList{"Orvane Gateway Finder: quit"} << Answers{} << 0 << 0 << 2;
-        QTest::newRow("selection") << lan << to_selection + QStringList{"Select Network Interface: quit"}
-                                   << Answers{} << 0 << 0 << 2;
-        QTest::newRow("confirmation") << lan << to_confirmation + QStringList{"Network Scan Info: quit"}
-                                      << Answers{} << 0 << 0 << 2;
+        const LocalNetworkProbe sent = LocalNetworkProbe::Sent;
+        const LocalNetworkProbe refused = LocalNetworkProbe::Refused;
+        QTest::newRow("greeting") << lan << QStringList{"Orvane Gateway Finder: quit"} << sent << 0 << 0 << 2;
+        QTest::newRow("selection") << lan << to_selection + QStringList{"Select Network Interface: quit"} << sent
+                                   << 0 << 0 << 2;
+        QTest::newRow("confirmation") << lan << to_confirmation + QStringList{"Network Scan Info: quit"} << sent
+                                      << 0 << 0 << 2;
         QTest::newRow("local network access") << lan << to_scan + QStringList{"Local Network Access: quit"}
                                               << refused << 1 << 0 << 2;
-        QTest::newRow("local network access denied")
-            << lan << to_scan + QStringList{"Local Network Access: ok", "Local Network Access Denied: quit"}
+        QTest::newRow("local network access not allowed yet")
+            << lan << to_scan + QStringList{"Local Network Access: ok", "Local Network Access Not Allowed Yet: quit"}
             << refused << 2 << 0 << 2;
+        QTest::newRow("local network access denied")
+            << lan
+            << to_scan + QStringList{"Local Network Access: ok", "Local Network Access Not Allowed Yet: press Try Again",
+                                     "Local Network Access Denied: quit"}
+            << refused << 3 << 0 << 2;
         // The flush waits until the program has ended; the sweep then goes on.
-        QTest::newRow("progress") << lan << to_scan + QStringList{"Scanning Network: quit"} << Answers{} << 1
+        QTest::newRow("progress") << lan << to_scan + QStringList{"Scanning Network: quit"} << sent << 1
                                   << 1 + 254 + 1 << 2;
-        QTest::newRow("report") << lan << to_scan + QStringList{"Orvane Gateways Found: quit"} << Answers{} << 1
+        QTest::newRow("report") << lan << to_scan + QStringList{"Orvane Gateways Found: quit"} << sent << 1
                                 << 1 + 254 + 1 << 2;
-        QTest::newRow("long report") << lan << to_scan + QStringList{"Orvane Gateways Found: quit"} << Answers{} << 1
+        QTest::newRow("long report") << lan << to_scan + QStringList{"Orvane Gateways Found: quit"} << sent << 1
                                      << 1 + 254 + 1 << 120;
         QTest::newRow("an error box")
             << QList<PlatformInterface>{{"en0", {ipv4("192.168.1.37", "255.0.255.0")}}}
-            << to_confirmation + QStringList{"Invalid Subnet Mask: quit"} << Answers{} << 0 << 0 << 2;
+            << to_confirmation + QStringList{"Invalid Subnet Mask: quit"} << sent << 0 << 0 << 2;
     }
 
     void quit_at_any_step()
     {
         QFETCH(QList<PlatformInterface>, interfaces);
         QFETCH(QStringList, steps);
-        QFETCH(QList<LocalNetworkProbe>, answers);
+        QFETCH(LocalNetworkProbe, first);
         QFETCH(int, checks);
         QFETCH(int, commands);
         QFETCH(int, gateways);
@@ -479,8 +546,8 @@ private slots:
         const bool scan_held = steps.last() == "Scanning Network: quit";
         if (!scan_held)
             gate->release();
-        auto asked = std::make_shared<QStringList>();
-        const Run run = run_program(interfaces, fake, steps, {}, answering(answers, asked));
+        const auto answers = std::make_shared<LocalNetworkAnswers>(LocalNetworkAnswers{.first = first});
+        const Run run = run_program(interfaces, fake, steps, {}, answering(answers));
         QCOMPARE(run.steps_left, QStringList{});
         QCOMPARE(run.status, 0);
         QCOMPARE(run.windows_left, 0);
@@ -490,7 +557,12 @@ private slots:
         QVERIFY2(shown.last().contains(steps.last().section(": ", 0, 0)), qPrintable(shown.join(u'\n')));
         // The long report is its own dialog, which Quit ends as the box.
         QCOMPARE(shown.last().contains(" | area: "), gateways == 120);
-        QCOMPARE(asked->size(), checks);
+        // Where access is refused the boxes ask again while they are up, as
+        // often as the time they are up allows: at least once per box.
+        if (first == LocalNetworkProbe::Refused)
+            QVERIFY2(answers->asked.size() >= checks, qPrintable(QString::number(answers->asked.size())));
+        else
+            QCOMPARE(answers->asked.size(), checks);
         if (scan_held) {
             // The abandoned scan runs on; what it hands over finds nothing.
             QVERIFY(!scan_thread_finished());
@@ -681,7 +753,10 @@ private slots:
         const QString shown = plain ? head + "\n\n" + lines.join(u'\n') + (with_notes ? "\n\n" + tail : QString())
                                     : head + " | area: " + lines.join(u'\n') + (with_notes ? " | then: " + tail : QString());
         QCOMPARE(run.log.filter(QRegularExpression("^box: ")).last(), shown);
-        const auto &[frame, geometry, ok_shown, lines_whole] = run.boxes_at_ok.last();
+        const auto &[frame, geometry, ok_shown, lines_whole, role, accessible_name] = run.boxes_at_ok.last();
+        // Either form is the same to a screen reader: an alert, with its title.
+        QCOMPARE(role, QAccessible::AlertMessage);
+        QCOMPARE(accessible_name, QString("Orvane Gateways Found"));
         const QRect available = QGuiApplication::primaryScreen()->availableGeometry();
         QVERIFY2(available.contains(frame),
                  qPrintable(QString("the box at %1,%2 %3x%4").arg(frame.x()).arg(frame.y()).arg(frame.width()).arg(frame.height())));
@@ -736,6 +811,9 @@ private slots:
             lines += QString("%1IP: 10.1.0.%2 - MAC: 0:8:0:4a:1c:2f").arg(host == 1 ? "" : "\n").arg(host);
         }
         bool list_has_focus = false;
+        bool foot_line_whole = false;
+        int scrolled_by_arrow = 0;
+        bool no_text_cursor = false;
         int scrolled_to = 0;
         QString after_style_change;
         bool area_shown = false;
@@ -749,6 +827,14 @@ private slots:
                 if (!area)
                     continue;
                 list_has_focus = window->focusWidget() == area;
+                // The line at the foot of the list shows whole.
+                const int foot = area->viewport()->height() - 1;
+                const QRect foot_line = area->cursorRect(area->cursorForPosition(QPoint(1, foot)));
+                foot_line_whole = foot_line.top() >= 0 && foot_line.bottom() <= foot;
+                // The arrow scrolls a line, as in a view: no text cursor moves.
+                QTest::keyClick(area, Qt::Key_Down);
+                scrolled_by_arrow = area->verticalScrollBar()->value();
+                no_text_cursor = area->textCursor().position() == 0;
                 QTest::keyClick(area, Qt::Key_PageDown);
                 scrolled_to = area->verticalScrollBar()->value();
                 size_before = window->size();
@@ -771,6 +857,9 @@ private slots:
                                      "Network Scan Info: press Proceed", "Orvane Gateways Found: release"},
                                     use_keyboard);
         QVERIFY(list_has_focus);
+        QVERIFY(foot_line_whole);
+        QCOMPARE(scrolled_by_arrow, 1);
+        QVERIFY(no_text_cursor);
         QVERIFY(scrolled_to > 0);
         QCOMPARE(after_style_change, lines);
         QVERIFY(area_shown);
@@ -867,17 +956,15 @@ private slots:
         const ScanSystem scan{bsd_commands(), stoppable_runner(stop), [](auto) {},
                               [] { return FlushRights{.at_foreground_terminal = true}; },
                               [stop] { stop_commands(*stop); }};
-        const auto flush_started = [&stand_ins] {
-            QElapsedTimer waited;
-            waited.start();
-            while (!stand_ins.log().contains("started") && waited.elapsed() < 10'000)
-                QThread::msleep(5);
-        };
+        // Waited for between the user's steps: the scan thread may start
+        // only once the window has been drawn, in the very events the steps
+        // are taken in.
+        const auto flush_started = [&stand_ins] { return stand_ins.log().contains("started"); };
         const Run run = run_program(lan, scan,
                                     {"Orvane Gateway Finder: ok", "Select Network Interface: press Select",
-                                     "Network Scan Info: press Proceed", "Scanning Network: release",
+                                     "Network Scan Info: press Proceed", "Scanning Network: until",
                                      "Scanning Network: quit"},
-                                    flush_started);
+                                    {}, {}, flush_started);
         QCOMPARE(run.steps_left, QStringList{});
         QCOMPARE(run.status, 0);
         QCOMPARE(run.windows_left, 0);
@@ -897,6 +984,82 @@ private slots:
         sleeper.kill();
         QVERIFY(sleeper.waitForFinished());
         QCOMPARE(child_processes(), QStringList{});
+    }
+
+    // The list stands inside the selection window at its natural width, up
+    // to the window's set width less 10 pixels at each side; a wider one is
+    // held there, and the window keeps its width. The boundary is the list's
+    // own measure of its options at this screen's fonts.
+    void selection_list_width_data()
+    {
+        QTest::addColumn<QString>("interface");
+        QTest::addColumn<bool>("held");
+        const auto natural_width = [](const QString &name) {
+            QComboBox combo;
+            combo.addItem(option_text({name, "192.168.1.37", "255.255.255.0"}));
+            return combo.sizeHint().width();
+        };
+        QString name = "en";
+        while (natural_width(name + "x") <= 400 - 2 * 10)
+            name += "x";
+        QTest::newRow("as wide as fits") << name << false;
+        QTest::newRow("one character more") << name + "x" << true;
+        QTest::newRow("far wider than the window") << name + QString(40, u'x') << true;
+    }
+
+    void selection_list_width()
+    {
+        QFETCH(QString, interface);
+        QFETCH(bool, held);
+        QRect list, window;
+        int natural = 0;
+        QString list_label;
+        const auto measure = [&] {
+            for (QWidget *win : QApplication::topLevelWidgets()) {
+                auto *combo = win->isVisible() ? win->findChild<QComboBox *>() : nullptr;
+                if (!combo)
+                    continue;
+                QCoreApplication::processEvents();
+                list = combo->geometry();
+                window = win->geometry();
+                natural = combo->sizeHint().width();
+                // The list is named by its label (on Linux by the relation,
+                // elsewhere as its name too).
+                const auto labels = QAccessible::queryAccessibleInterface(combo)->relations(QAccessible::Label);
+                list_label = labels.isEmpty() ? QString() : labels.first().first->text(QAccessible::Name);
+            }
+        };
+        const Run run = run_program({{interface, {ipv4("192.168.1.37", "255.255.255.0")}}}, printing_listing(""),
+                                    {"Orvane Gateway Finder: ok", "Select Network Interface: release",
+                                     "Select Network Interface: close", "Selection Canceled: ok"},
+                                    measure);
+        QCOMPARE(run.steps_left, QStringList{});
+        QCOMPARE(window.width(), 400);
+        QVERIFY2(list.left() >= 10 && list.right() < 400 - 10,
+                 qPrintable(QString("the list from %1 to %2").arg(list.left()).arg(list.right())));
+        QCOMPARE(list.width(), held ? 400 - 2 * 10 : natural);
+        QCOMPARE(list_label, QString("Choose a network interface:"));
+    }
+
+    // The progress bar is named by the label above it.
+    void progress_bar_named()
+    {
+        auto gate = std::make_shared<QSemaphore>();
+        QString name;
+        const auto read_name = [&] {
+            for (QWidget *win : QApplication::topLevelWidgets()) {
+                if (auto *bar = win->isVisible() ? win->findChild<QProgressBar *>() : nullptr)
+                    name = QAccessible::queryAccessibleInterface(bar)->text(QAccessible::Name);
+            }
+            gate->release();
+        };
+        const Run run = run_program(lan, flush_held_at(gate),
+                                    {"Orvane Gateway Finder: ok", "Select Network Interface: press Select",
+                                     "Network Scan Info: press Proceed", "Scanning Network: release",
+                                     "Orvane Gateways Found: ok"},
+                                    read_name);
+        QCOMPARE(run.steps_left, QStringList{});
+        QCOMPARE(name, QString("Scanning network for Orvane Gateways.\nThis could take several minutes.\nPlease wait..."));
     }
 
     // Each window in the middle of its own screen, each half rounded down
@@ -924,9 +1087,15 @@ private slots:
             QCOMPARE(window.resizable, resizable);
             QCOMPARE(window.position, QPoint(screen.x() + screen.width() / 2 - size.width() / 2,
                                              screen.y() + screen.height() / 2 - size.height() / 2));
+            // To a screen reader a dialog, with its title (Qt's plain window
+            // is a "filler").
+            QCOMPARE(window.role, QAccessible::Dialog);
+            QCOMPARE(window.accessible_name, title);
         }
         QCOMPARE(run.boxes_at_ok.size(), 2);
-        for (const auto &[frame, geometry, ok_shown, lines_whole] : run.boxes_at_ok) {
+        for (const auto &[frame, geometry, ok_shown, lines_whole, role, accessible_name] : run.boxes_at_ok) {
+            QCOMPARE(role, QAccessible::AlertMessage);
+            QVERIFY(!accessible_name.isEmpty());
             QVERIFY2(available.contains(frame), qPrintable(QString("a box at %1,%2").arg(frame.x()).arg(frame.y())));
             QCOMPARE(frame.topLeft(), QPoint(screen.x() + screen.width() / 2 - geometry.width() / 2,
                                              screen.y() + screen.height() / 2 - geometry.height() / 2));

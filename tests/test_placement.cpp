@@ -88,6 +88,30 @@ private slots:
         QFETCH(int, height);
         QCOMPARE(::listing_area_height(available, rest, 24, 60), height);
     }
+
+    // Whole lines alone between the margins, as many as fit, one at the
+    // least.
+    void whole_lines_height_data()
+    {
+        QTest::addColumn<int>("height");
+        QTest::addColumn<int>("line");
+        QTest::addColumn<int>("margins");
+        QTest::addColumn<int>("whole");
+        QTest::newRow("exactly whole") << 178 << 17 << 8 << 178;
+        QTest::newRow("half a line over") << 186 << 17 << 8 << 178;
+        QTest::newRow("a pixel short of another") << 194 << 17 << 8 << 178;
+        QTest::newRow("room for another") << 195 << 17 << 8 << 195;
+        QTest::newRow("less than a line") << 20 << 17 << 8 << 25;
+    }
+
+    void whole_lines_height()
+    {
+        QFETCH(int, height);
+        QFETCH(int, line);
+        QFETCH(int, margins);
+        QFETCH(int, whole);
+        QCOMPARE(::whole_lines_height(height, line, margins), whole);
+    }
 };
 
 QTEST_APPLESS_MAIN(TestPlacement)

@@ -75,8 +75,14 @@ int display_subnet_info(const InterfaceEntry &interface, QWidget *root, const Di
     const auto on_cancel = [&loop] { loop.exit(EXIT_SUCCESS); };
     const auto on_proceed = [dialog, interface, root, &discovery, &loop] {
         destroy_window(dialog);
-        if (!local_network_allowed(interface, root, discovery.local_network)) {
+        switch (local_network_allowed(interface, root, discovery.local_network)) {
+        case LocalNetworkAccess::Allowed:
+            break;
+        case LocalNetworkAccess::Denied:
             loop.exit(EXIT_FAILURE);
+            return;
+        case LocalNetworkAccess::Canceled:
+            loop.exit(EXIT_SUCCESS);
             return;
         }
         run_scan_with_progress(interface, root, discovery.scan, loop);
@@ -87,7 +93,7 @@ int display_subnet_info(const InterfaceEntry &interface, QWidget *root, const Di
     set_close_handler(dialog, on_cancel);
 
     center_window(dialog);
-    dialog->setWindowModality(Qt::ApplicationModal);
+    dialog->setWindowModality(waiting_modality());
     dialog->show();
     const int status = run_event_loop(loop);
     // Quit during the scan: the flush's administrator dialog goes with its

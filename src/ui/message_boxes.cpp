@@ -9,11 +9,14 @@
 #include <QDialogButtonBox>
 #include <QGridLayout>
 #include <QLabel>
+#include <QAbstractTextDocumentLayout>
+#include <QTextBlock>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QScreen>
 #include <QScrollBar>
 #include <QStyle>
+#include <QTimer>
 #include <QtMath>
 
 #include <algorithm>
@@ -54,13 +57,22 @@ void use_qts_own_box(QMessageBox &box)
 #endif
 }
 
-// Qt's own box, owned by root, with a single OK button, its title and text
-// where this system shows them, and its text selectable.
+// Qt's own box, owned by root, with a single OK button or the buttons
+// given (the first the default, the last the one for Esc), its title and
+// text where this system shows them, and its text selectable.
 std::unique_ptr<QMessageBox> make_box(QWidget *root, QMessageBox::Icon icon, const QString &title,
-                                      const QString &text)
+                                      const QString &text, const QStringList &buttons = {})
 {
     const BoxTexts texts = box_texts(this_systems_box_titles(), title, text);
-    auto box = std::make_unique<QMessageBox>(icon, texts.window_title, texts.text, QMessageBox::Ok, root);
+    auto box = std::make_unique<QMessageBox>(icon, texts.window_title, texts.text,
+                                             buttons.isEmpty() ? QMessageBox::Ok : QMessageBox::NoButton, root);
+    for (const QString &button : buttons) {
+        box->addButton(button, box->buttons().isEmpty() ? QMessageBox::AcceptRole : QMessageBox::RejectRole);
+    }
+    if (!buttons.isEmpty()) {
+        box->setDefaultButton(qobject_cast<QPushButton *>(box->buttons().constFirst()));
+        box->setEscapeButton(box->buttons().constLast());
+    }
     open_on_the_primary_screen(box.get());
     box->setInformativeText(texts.informative_text);
     box->setTextInteractionFlags(Qt::TextSelectableByMouse | Qt::TextSelectableByKeyboard);
@@ -115,9 +127,15 @@ std::unique_ptr<QDialog> long_listing_dialog(QWidget *root, BoxTitles titles, co
         dialog->style()->standardIcon(QStyle::SP_MessageBoxInformation, nullptr, dialog.get()).pixmap(icon_size));
     icon->setAlignment(Qt::AlignTop);
 
+    // Told to a screen reader as the plain box is, an alert with its title.
+    set_accessible_role(dialog.get(), QAccessible::AlertMessage);
+    dialog->setAccessibleName(title);
+
     auto *area = new QPlainTextEdit(text.lines.join(u'\n'));
     area->setReadOnly(true);
-    area->setTextInteractionFlags(Qt::TextSelectableByMouse | Qt::TextSelectableByKeyboard);
+    // Selectable by the mouse alone, with no text cursor that blinks as if it
+    // could be edited; the keys scroll it, and Ctrl+A and Ctrl+C still copy.
+    area->setTextInteractionFlags(Qt::TextSelectableByMouse);
     area->setLineWrapMode(QPlainTextEdit::NoWrap);
     area->setAccessibleName(text.head);
     // Measured on the longest line: the lines differ in their hex digits
@@ -156,22 +174,46 @@ std::unique_ptr<QDialog> long_listing_dialog(QWidget *root, BoxTitles titles, co
         grid->addWidget(box_label(text.tail, true), row, 1);
     grid->addWidget(buttons, ++row, 0, 1, 2);
     // Laid out first with an area of no height, to tell what the rest
-    // takes; three lines at the least.
+    // takes; three lines at the least, and whole lines only, as the document
+    // lays them out: the list shows from the document's margin at its top,
+    // and the area draws the next line into the margin at its foot, so none
+    // is left there.
     area->setFixedHeight(0);
     grid->activate();
-    area->setFixedHeight(listing_area_height(available_height, dialog->height(),
-                                             dialog->style()->pixelMetric(QStyle::PM_TitleBarHeight),
-                                             3 * area->fontMetrics().lineSpacing() + margins));
+    const int line = qCeil(area->document()->documentLayout()->blockBoundingRect(area->document()->firstBlock()).height());
+    const int around_lines = 2 * area->frameWidth() + qCeil(area->document()->documentMargin());
+    area->setFixedHeight(whole_lines_height(listing_area_height(available_height, dialog->height(),
+                                                                dialog->style()->pixelMetric(QStyle::PM_TitleBarHeight),
+                                                                3 * line + margins),
+                                            line, around_lines));
     grid->activate();
     area->setFocus();
     return dialog;
 }
 
-void show_message_box(QWidget *root, QMessageBox::Icon icon, const QString &title, const QString &text)
+BoxEnd show_message_box(QWidget *root, QMessageBox::Icon icon, const QString &title, const QString &text,
+                        const BoxOptions &options)
 {
     if (quit_requested())
-        return;
-    run_modal(*make_box(root, icon, title, text));
+        return BoxEnd::Rejected;
+    const std::unique_ptr<QMessageBox> box = make_box(root, icon, title, text, options.buttons);
+    QAbstractButton *first = box->buttons().constFirst();
+    bool by_itself = false;
+    QTimer wait;
+    if (options.wait_over) {
+        QObject::connect(&wait, &QTimer::timeout, box.get(), [&] {
+            if (!options.wait_over())
+                return;
+            wait.stop();
+            by_itself = true;
+            box->done(QDialog::Accepted);
+        });
+        wait.start(options.interval);
+    }
+    run_modal(*box);
+    if (by_itself)
+        return BoxEnd::ByItself;
+    return box->clickedButton() == first ? BoxEnd::Accepted : BoxEnd::Rejected;
 }
 
 QString plain_text(const ListedText &text)

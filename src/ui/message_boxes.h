@@ -4,6 +4,8 @@
 #include <QString>
 #include <QStringList>
 
+#include <chrono>
+#include <functional>
 #include <memory>
 
 class QDialog;
@@ -31,12 +33,28 @@ BoxTitles this_systems_box_titles();
 inline constexpr char BOX_TITLE_PROPERTY[] = "orvane_box_title";
 inline constexpr char BOX_TEXT_PROPERTY[] = "orvane_box_text";
 
-// A modal box with a single OK button, owned by root; returns once it is
-// dismissed. Its text can be selected, so an address can be copied. It is
-// always Qt's own box, never the system's native alert, which would drop
-// anything but its text (and on some macOS releases its buttons cannot be
-// clicked with older Qt).
-void show_message_box(QWidget *root, QMessageBox::Icon icon, const QString &title, const QString &text);
+// How a box ended: by its first button (OK where it has no others), by
+// another (or its close control, or Esc), or by itself once its wait was
+// over.
+enum class BoxEnd { Accepted, Rejected, ByItself };
+
+// What a box may add to OK: its own buttons instead (the first takes Enter,
+// the last Esc and the close control), and a wait, asked again every
+// interval while the box is up, which closes the box once it answers true.
+struct BoxOptions {
+    QStringList buttons;
+    std::function<bool()> wait_over;
+    std::chrono::milliseconds interval{0};
+};
+
+// A box owned by root, with a single OK button unless options give others;
+// returns once it is dismissed, or has closed by itself. Its text can be
+// selected, so an address can be copied. It is always Qt's own box, never
+// the system's native alert, which would drop anything but its text (and on
+// some macOS releases its buttons cannot be clicked with older Qt). After
+// Quit no box opens, and that counts as Rejected.
+BoxEnd show_message_box(QWidget *root, QMessageBox::Icon icon, const QString &title, const QString &text,
+                        const BoxOptions &options = {});
 
 // A text with a list in its middle: head, the lines, and the tail, parted
 // by blank lines (an empty tail and its blank line left out).

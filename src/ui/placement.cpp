@@ -18,3 +18,8 @@ int listing_area_height(int available, int rest_of_dialog, int title_bar, int sh
 {
     return qMax(qMin(available / 2, available - rest_of_dialog - title_bar), shortest);
 }
+
+int whole_lines_height(int height, int line, int margins)
+{
+    return margins + qMax(1, (height - margins) / line) * line;
+}

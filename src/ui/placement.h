@@ -24,3 +24,7 @@ QPoint kept_within(const QRect &available, QPoint position, QSize frame);
 // height where that is less (a small screen, long notes), but never less
 // than shortest.
 int listing_area_height(int available, int rest_of_dialog, int title_bar, int shortest);
+
+// The height of a text area that shows whole lines alone between its
+// margins: as many lines as fit in height, and one at the least.
+int whole_lines_height(int height, int line, int margins);

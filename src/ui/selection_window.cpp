@@ -13,6 +13,13 @@ QString option_text(const InterfaceEntry &entry)
     return QStringLiteral("%1 - %2 (Subnet Mask: %3)").arg(entry.interface, entry.ip, entry.netmask);
 }
 
+namespace {
+
+// The least room left at either side of the list.
+constexpr int LIST_SIDES = 10;
+
+} // namespace
+
 const InterfaceEntry *select_interface(const QList<InterfaceEntry> &interfaces, QWidget *root)
 {
     qsizetype selected_index = -1;
@@ -25,6 +32,13 @@ const InterfaceEntry *select_interface(const QList<InterfaceEntry> &interfaces, 
     for (const InterfaceEntry &entry : interfaces)
         combo_box->addItem(option_text(entry));
     combo_box->setCurrentIndex(0);
+    // As wide as its options, but inside the window with room at each side:
+    // a wider one would widen the window past its set width. Its open list
+    // still shows every option whole.
+    combo_box->setMaximumWidth(win->width() - 2 * LIST_SIDES);
+    // The label names the list to a screen reader (on Linux as the list's
+    // label, whose name is the option shown).
+    label->setBuddy(combo_box);
     auto *select = new QPushButton(QStringLiteral("Select"));
 
     stack_from_top(win, {{label, 5, 5}, {combo_box, 5, 5}, {select, 10, 10}});

@@ -3,6 +3,7 @@
 #include "event_loops.h"
 #include "placement.h"
 
+#include <QAccessibleWidget>
 #include <QCoreApplication>
 #include <QDialog>
 #include <QEvent>
@@ -34,14 +35,59 @@ private:
     std::function<void()> handler_;
 };
 
+// Puts the top-left corner of the window's frame at position. Qt takes a
+// move of a window that has no native window yet for its frame's place, and
+// so it does once the window is on the screen, framed. In between (a box
+// settles its size as it is shown) a move places the window's own area, by
+// a frame that the window manager has not reported yet: the frame would
+// stand a title bar higher than on another start. There the native
+// window's frame position is set too, which holds either way.
+void put_frame_at(QWidget *win, QPoint position)
+{
+    win->move(position);
+    if (win->testAttribute(Qt::WA_WState_Created) && win->windowHandle() && !win->windowHandle()->isVisible())
+        win->windowHandle()->setFramePosition(position);
+}
+
+const char ACCESSIBLE_ROLE_PROPERTY[] = "orvane_accessible_role";
+
+QAccessibleInterface *accessible_with_its_role(const QString &, QObject *object)
+{
+    auto *widget = qobject_cast<QWidget *>(object);
+    const QVariant role = object->property(ACCESSIBLE_ROLE_PROPERTY);
+    if (!widget || !role.isValid())
+        return nullptr;
+    return new QAccessibleWidget(widget, QAccessible::Role(role.toInt()));
+}
+
 } // namespace
 
 void center_window(QWidget *win)
 {
     QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
     const QSize size = win->size();
-    win->move(centred_position(win->screen()->geometry(), size));
+    put_frame_at(win, centred_position(win->screen()->geometry(), size));
     win->resize(size);
+}
+
+void set_accessible_role(QWidget *widget, QAccessible::Role role)
+{
+    // Qt asks the factories installed last first, before its own.
+    static const bool installed = [] {
+        QAccessible::installFactory(accessible_with_its_role);
+        return true;
+    }();
+    Q_UNUSED(installed);
+    widget->setProperty(ACCESSIBLE_ROLE_PROPERTY, int(role));
+}
+
+Qt::WindowModality waiting_modality()
+{
+#if defined(Q_OS_MACOS)
+    return Qt::NonModal;
+#else
+    return Qt::ApplicationModal;
+#endif
 }
 
 void open_on_the_primary_screen(QWidget *win)
@@ -59,6 +105,7 @@ QWidget *create_window(QWidget *root, const QString &title, QSize size)
     open_on_the_primary_screen(win);
     win->setAttribute(Qt::WA_DeleteOnClose);
     win->setWindowTitle(title);
+    set_accessible_role(win, QAccessible::Dialog);
     win->resize(size);
     return win;
 }
@@ -115,8 +162,8 @@ QSize frame_size(const QWidget *win)
 void place_whole_on_screen(QWidget *win)
 {
     const QScreen *screen = win->screen();
-    win->move(kept_within(screen->availableGeometry(), centred_position(screen->geometry(), win->size()),
-                          frame_size(win)));
+    put_frame_at(win, kept_within(screen->availableGeometry(), centred_position(screen->geometry(), win->size()),
+                                  frame_size(win)));
 }
 
 // A box may settle its size only as it is shown (a message box lays itself
@@ -150,12 +197,14 @@ void run_modal(QDialog &dialog)
 {
     QEventLoop wait;
     QObject::connect(&dialog, &QDialog::finished, &wait, &QEventLoop::quit);
-    dialog.setWindowModality(Qt::ApplicationModal);
+    dialog.setWindowModality(waiting_modality());
     dialog.ensurePolished();
     dialog.adjustSize();
     place_whole_on_screen(&dialog);
     dialog.installEventFilter(new KeptWholeOnScreen(&dialog));
     dialog.show();
+    // A box settles its size as it is shown, and is placed anew then, before
+    // it is on the screen, where a move counts its own area, not its frame.
     // It may be dismissed as it is shown, before the wait begins.
     if (dialog.isVisible())
         run_event_loop(wait);

@@ -253,10 +253,48 @@ case_bsd_desktop() {
 # The macOS command set where the system refuses the program the local
 # network, as macOS does until the user allows it: every send to the subnet,
 # its broadcast address and the machine's own address included, fails with
-# "No route to host". For that the subnet is looked up, ahead of the local
-# table, in one whose only route is unreachable. Told twice, the user gets
-# both boxes, and nothing is flushed or pinged.
+# "No route to host". OK before any answer says that access is not allowed
+# yet; Try Again, still refused, says it is denied; and nothing is flushed
+# or pinged.
 case_bsd_local_network_refused() {
+    local_network_refused_lab || return 1
+    look asking "Local Network Access" &&
+        says asking "The scan needs to reach devices on the local network." "If macOS asks whether" \
+            "choose Allow. Then press OK." || return 1
+    press Return
+    look not-yet "Local Network Access Not Allowed Yet" &&
+        says not-yet "macOS has not allowed Orvane Gateway Finder" "Try Again" "Cancel" &&
+        never_says not-yet "Denied" || return 1
+    # Try Again, the box's default button.
+    press Return
+    look denied "Local Network Access Denied" &&
+        says denied "macOS does not allow Orvane Gateway Finder to reach devices on" "macOS does not ask again." \
+            "Privacy & Security" "then start the program again. Exiting." || return 1
+    press Return
+    ends_with 1 || return 1
+    [ ! -s "$command_log" ] || { echo "commands run:"; cat "$command_log"; return 1; }
+}
+
+# The same, allowed while the program's box is up, as when the user answers
+# macOS's own question with Allow: the box goes by itself, with nothing
+# pressed in it, and the scan runs.
+case_bsd_local_network_allowed_while_asked() {
+    local_network_refused_lab || return 1
+    look asking "Local Network Access" || return 1
+    lab_in_program ip rule del pref 10 || return 1
+    wait_gone "Local Network Access" || return 1
+    look report "No Orvane Gateways" && says report "No Orvane Gateways were detected on the network." || return 1
+    press Return
+    ends_with 0 || return 1
+    # As root, the flush needs no sudo.
+    bsd_sweep_ran "arp -d -i en0 -a"
+}
+
+# local_network_refused_lab: the macOS command set, with stand-ins that do
+# nothing, on a subnet that the system refuses the program (every send fails
+# with "No route to host": the subnet is looked up, ahead of the local table,
+# in one whose only route is unreachable), walked to Proceed.
+local_network_refused_lab() {
     lab_create
     lab_add_program 192.168.77.10/24
     lab_in_program ip route add unreachable default table 100 &&
@@ -272,17 +310,7 @@ case_bsd_local_network_refused() {
     start_program "$bsd_program" PATH="$standins:$PATH" COMMAND_LOG="$command_log"
     greet || return 1
     look selection "Select Network Interface" && press Tab space || return 1
-    look confirmation "Network Scan Info" && press Tab space || return 1
-    look asking "Local Network Access" &&
-        says asking "The scan needs to reach devices on the local network." "If macOS asks whether" \
-            "choose Allow. Then press OK." || return 1
-    press Return
-    look denied "Local Network Access Denied" &&
-        says denied "macOS does not allow Orvane Gateway Finder to reach devices on" "macOS does not ask again." \
-            "Privacy & Security" "then start the program again. Exiting." || return 1
-    press Return
-    ends_with 1 || return 1
-    [ ! -s "$command_log" ] || { echo "commands run:"; cat "$command_log"; return 1; }
+    look confirmation "Network Scan Info" && press Tab space
 }
 
 # bsd_sweep_ran COMMAND...: the stand-ins were run with these flush commands,
@@ -839,6 +867,50 @@ while [ $host -le 120 ]; do echo "10.1.0.$host dev en1 lladdr 00:08:00:4a:1c:2f 
         ends_with 0 || return 1
     done
     echo "20 runs, every window whole inside the work area $(work_area | tr ' ' ,)"
+}
+
+# Started 10 times on the same screen, the greeting and the box after it
+# each stand at one place, every time: the top-left corner of the frame
+# where the window's own area, in the middle of the screen (each half
+# rounded down), has its own. The window manager's frame and title bar
+# arrive only after a box is first placed; they must never count.
+case_greeting_at_one_place() {
+    lab_create
+    lab_add_program 203.0.113.10/24
+    local run title place
+    local -A places=()
+    for run in $(seq 1 10); do
+        start_program
+        for title in "Orvane Gateway Finder" "No Interfaces Found"; do
+            place=$(centred_frame "$title") || { import -window root "$artifacts/run-$run.png"; return 1; }
+            [ -z "${places[$title]:-}" ] || [ "${places[$title]}" = "$place" ] ||
+                { echo "run $run: \"$title\" at $place, before at ${places[$title]}"; return 1; }
+            places[$title]=$place
+            press Return
+        done
+        ends_with 0 || return 1
+    done
+    for title in "Orvane Gateway Finder" "No Interfaces Found"; do
+        echo "10 runs, \"$title\" each time at ${places[$title]}"
+    done
+}
+
+# centred_frame TITLE: the window of that title, once shown, has the
+# top-left corner of its frame where its own area would have it in the
+# middle of the screen; prints where that is.
+centred_frame() {
+    local id x y width height left right top bottom screen_width screen_height
+    id=$(wait_window "$1") || return 1
+    read -r x y width height < <(xwininfo -id "$id" |
+        awk '/Absolute upper-left X/ { x = $4 } /Absolute upper-left Y/ { y = $4 }
+             /^  Width/ { w = $2 } /^  Height/ { h = $2 } END { print x, y, w, h }')
+    read -r left right top bottom < <(xprop -id "$id" _NET_FRAME_EXTENTS | sed 's/.*= //; s/,//g')
+    read -r screen_width screen_height < <(xwininfo -root | awk '/^  Width/ { w = $2 } /^  Height/ { h = $2 } END { print w, h }')
+    local frame="$((x - left)),$((y - top))"
+    local centred="$((screen_width / 2 - width / 2)),$((screen_height / 2 - height / 2))"
+    [ "$frame" = "$centred" ] ||
+        { echo "\"$1\" (${width}x$height) has its frame at $frame, not at $centred"; return 1; }
+    echo "$frame"
 }
 
 # panel_start HEIGHT: a panel window along the foot of the screen that
