@@ -154,7 +154,7 @@ private slots:
         QTest::newRow("bsd") << bsd_commands() << QStringList{"arp", "-an"}
                              << bsd_line("192.168.1.40", "0:8:0:4a:1c:2f") + bsd_line("192.168.1.41", "0:8:0:4b:20:11")
                              << "";
-        QTest::newRow("linux") << linux_commands(QString()) << QStringList{"ip", "-4", "neigh", "show"}
+        QTest::newRow("linux") << linux_commands(QString()) << QStringList{"ip", "-4", "neigh", "show", "nud", "all"}
                                << QString("192.168.1.41 dev en0 lladdr 00:08:00:4b:20:11 REACHABLE\n"
                                           "192.168.1.40 dev en0 lladdr 00:08:00:4a:1c:2f REACHABLE\n")
                                << "en0";
