@@ -55,7 +55,7 @@ QString link_lost_reason(const QString &interface);
 
 // Flushes the interface's ARP entries, then pings every host address of its
 // scan network once, in ascending order, one after another, reading the
-// neighbour table in between as often as the command set asks. A failed
+// neighbour table in between as listing_interval says. A failed
 // flush and unanswered pings do not stop it; an entry whose network cannot
 // be formed, or a ping that cannot be started, does; if no ping could send
 // its request, that is the sweep's error. The link of the interface (and
@@ -64,8 +64,8 @@ QString link_lost_reason(const QString &interface);
 //
 // Where the table shows requests, it is read before the first ping, and
 // the first ping to an address that is not the machine's own and that it
-// did not hold is checked where the system sends it: on a link that
-// resolves addresses, an unanswered ping with no entry for the address
+// did not hold is checked where the system sends it: on a running link
+// that resolves addresses, an unanswered ping with no entry for the address
 // there afterwards sent no request (a local firewall dropped it, saying
 // nothing), nor one after which the link's count of frames sent stands
 // still (the address was never asked for); the sweep stops there. An
