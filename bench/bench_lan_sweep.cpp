@@ -1,12 +1,15 @@
 // The real sweep and gateway search, with the real commands, for one entry;
 // run inside a namespace LAN by bench/run lan-sweep. Prints the sweep time
 // with its fixed pauses taken off, how often it read the neighbour table
-// and how long those reads took, and the gateways found. With "no-reads" the sweep reads the table only
-// once, after the pings, as it did before it watched the table.
+// and how long those reads took, and the gateways found. With "no-reads"
+// the sweep's clock stands still, so that it never comes to a read on the
+// clock nor a look at the link: the table is read after the pings alone
+// (and by the check that requests leave, as in either mode).
 //
 //   bench_lan_sweep INTERFACE IP NETMASK [no-reads]
 
 #include "discovery/gateways.h"
+#include "discovery/interfaces.h"
 #include "discovery/sweep.h"
 
 #include <QCoreApplication>
@@ -24,25 +27,27 @@ int main(int argc, char *argv[])
         return 2;
     }
     const InterfaceEntry entry{argv[1], argv[2], argv[3]};
-    CommandSet commands = linux_commands(QString());
-    if (argc > 4 && std::strcmp(argv[4], "no-reads") == 0)
-        commands.listing_interval = [](const QString &) -> std::optional<std::chrono::milliseconds> { return {}; };
+    const CommandSet commands = linux_commands(QString(), LINUX_SYSTEM_SETTINGS);
     int reads = 0;
     std::chrono::steady_clock::duration reading{};
     const CommandRunner runner = stoppable_runner(std::make_shared<CommandStop>());
     // The runner the program uses, which Quit can stop.
-    const ScanSystem system{commands,
-                            [&](const QStringList &argv, Output output) {
-                                if (argv != commands.listing)
-                                    return runner(argv, output);
-                                const auto start = std::chrono::steady_clock::now();
-                                const CommandResult result = runner(argv, output);
-                                ++reads;
-                                reading += std::chrono::steady_clock::now() - start;
-                                return result;
-                            },
-                            [](std::chrono::milliseconds duration) { std::this_thread::sleep_for(duration); },
-                            current_flush_rights};
+    ScanSystem system{.commands = commands,
+                      .run = [&](const QStringList &argv, Output output) {
+                          if (argv != commands.listing)
+                              return runner(argv, output);
+                          const auto start = std::chrono::steady_clock::now();
+                          const CommandResult result = runner(argv, output);
+                          ++reads;
+                          reading += std::chrono::steady_clock::now() - start;
+                          return result;
+                      },
+                      .pause = [](std::chrono::milliseconds duration) { std::this_thread::sleep_for(duration); },
+                      .flush_rights = current_flush_rights,
+                      .machine_addresses = machine_ipv4_addresses,
+                      .link_up = link_is_up};
+    if (argc > 4 && std::strcmp(argv[4], "no-reads") == 0)
+        system.now = [still = std::chrono::steady_clock::now()] { return still; };
 
     const auto start = std::chrono::steady_clock::now();
     const Sweep sweep = ping_subnet(entry, system);

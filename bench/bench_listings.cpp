@@ -4,7 +4,7 @@
 //   bench_listings bsd|linux LINES [REPEATS]
 
 #include "discovery/commands.h"
-#include "discovery/gateways.h"
+#include "discovery/orvane_range.h"
 
 #include <chrono>
 #include <cstdio>

@@ -1,11 +1,14 @@
 // The sweep's own cost on top of launching its commands: the real sweep code
 // with the real runner over a /22, against a bare loop that posix_spawns the
-// same commands and waits for each. Both find "ip" and "ping" on the search
-// path, where a directory of stand-ins that exit at once comes first.
+// same commands and waits for each; and what its reads of the table and its
+// looks at the link cost, against the same sweep whose clock stands still,
+// which never comes to either. All find "ip" and "ping" on the search path,
+// where a directory of stand-ins that exit at once comes first.
 //
 //   bench_sweep_overhead STAND_IN_DIR [ROUNDS]
 
 #include "discovery/command_runner.h"
+#include "discovery/interfaces.h"
 #include "discovery/scan_network.h"
 #include "discovery/sweep.h"
 #include "median.h"
@@ -19,14 +22,16 @@
 
 #include <chrono>
 #include <cstdio>
+#include <functional>
 #include <vector>
 
 extern char **environ;
 
 namespace {
 
-// A loopback /22: even a real ping found by mistake would stay on this machine.
-const InterfaceEntry entry{"bench0", "127.1.0.1", "255.255.252.0"};
+// A loopback /22: even a real ping found by mistake would stay on this
+// machine. lo's link is up, so the sweep watches it.
+const InterfaceEntry entry{"lo", "127.1.0.1", "255.255.252.0"};
 // The flush runs ip directly, as it does for root.
 const FlushRights as_root{.running_as_root = true};
 
@@ -35,11 +40,33 @@ double seconds_since(std::chrono::steady_clock::time_point start)
     return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
 }
 
-double program_sweep(const CommandSet &commands)
+struct Reads {
+    int count = 0;
+    std::chrono::steady_clock::duration time{};
+};
+
+// The sweep as the program runs it; with a clock that stands still where
+// on_the_clock is false.
+double program_sweep(const CommandSet &commands, bool on_the_clock, Reads &reads)
 {
     // The runner the program uses, which Quit can stop.
-    const ScanSystem system{commands, stoppable_runner(std::make_shared<CommandStop>()), [](std::chrono::milliseconds) {},
-                            [] { return as_root; }};
+    const CommandRunner runner = stoppable_runner(std::make_shared<CommandStop>());
+    ScanSystem system{.commands = commands,
+                      .run = [&](const QStringList &argv, Output output) {
+                          const auto start = std::chrono::steady_clock::now();
+                          const CommandResult result = runner(argv, output);
+                          if (argv == commands.listing) {
+                              ++reads.count;
+                              reads.time += std::chrono::steady_clock::now() - start;
+                          }
+                          return result;
+                      },
+                      .pause = [](std::chrono::milliseconds) {},
+                      .flush_rights = [] { return as_root; },
+                      .machine_addresses = machine_ipv4_addresses,
+                      .link_up = link_is_up};
+    if (!on_the_clock)
+        system.now = [still = std::chrono::steady_clock::now()] { return still; };
     const auto start = std::chrono::steady_clock::now();
     if (const std::optional<QString> error = ping_subnet(entry, system).error) {
         std::fprintf(stderr, "%s\n", qPrintable(*error));
@@ -97,22 +124,30 @@ int main(int argc, char *argv[])
     }
 
     const CommandSet commands = linux_commands(QString());
-    std::vector<double> program, bare;
+    std::vector<double> program, still, bare;
+    Reads reads;
     for (int round = 0; round < rounds; ++round) {
-        // Alternating which goes first evens out drift in the machine's load.
-        if (round % 2 == 0) {
-            program.push_back(program_sweep(commands));
-            bare.push_back(bare_loop(commands));
-        } else {
-            bare.push_back(bare_loop(commands));
-            program.push_back(program_sweep(commands));
-        }
-        std::printf("round %d: sweep %.3f s, bare loop %.3f s\n", round + 1, program.back(), bare.back());
+        // Turning which goes first evens out drift in the machine's load.
+        Reads reads_still;
+        const std::vector<std::function<void()>> sides = {
+            [&] { program.push_back(program_sweep(commands, true, reads)); },
+            [&] { still.push_back(program_sweep(commands, false, reads_still)); },
+            [&] { bare.push_back(bare_loop(commands)); },
+        };
+        for (std::size_t side = 0; side < sides.size(); ++side)
+            sides[(side + round) % sides.size()]();
+        std::printf("round %d: sweep %.3f s, the same without reads on the clock %.3f s, bare loop %.3f s\n",
+                    round + 1, program.back(), still.back(), bare.back());
     }
     const double launches = 1 + host_count(*form_scan_network(entry.ip, entry.netmask));
     std::printf("median over %d rounds, %.0f launches each: sweep %.3f s (%.1f us a launch), bare loop %.3f s "
                 "(%.1f us a launch), ratio %.3f (goal: at most 1.10)\n",
                 rounds, launches, median(program), median(program) / launches * 1e6, median(bare),
                 median(bare) / launches * 1e6, median(program) / median(bare));
+    std::printf("reads of the table on the clock: %.1f a sweep, %.2f ms each; the sweep against the same without "
+                "them %.3f s, ratio %.3f (goal: at most 1.05)\n",
+                double(reads.count) / rounds,
+                reads.count ? std::chrono::duration<double, std::milli>(reads.time).count() / reads.count : 0.0,
+                median(still), median(program) / median(still));
     return 0;
 }

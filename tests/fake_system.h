@@ -5,6 +5,7 @@
 #include "discovery/scan_system.h"
 
 #include <QMetaType>
+#include <QSet>
 #include <QStringList>
 
 #include <chrono>
@@ -31,23 +32,29 @@ struct FakeSystem {
     // Started from a terminal by default, where the flush goes through sudo.
     FlushRights rights{.at_foreground_terminal = true};
     std::chrono::milliseconds command_time{0};
+    // The machine's other addresses; the chosen one is the sweep's own.
+    QSet<quint32> machine_addresses;
+    // Whether an interface's link is up; not watched where empty.
+    std::function<bool(const QString &interface)> link_up;
 
     ScanSystem system(const CommandSet &commands) const
     {
-        return {commands,
-                [log = log, answer = answer, command_time = command_time](const QStringList &argv, Output) {
+        return {.commands = commands,
+                .run = [log = log, answer = answer, command_time = command_time](const QStringList &argv, Output) {
                     log->commands.append(argv);
                     log->events.append(QStringLiteral("run: ") + argv.join(u' '));
                     log->elapsed += command_time;
                     return answer(argv);
                 },
-                [log = log](std::chrono::milliseconds duration) {
+                .pause = [log = log](std::chrono::milliseconds duration) {
                     log->events.append(QStringLiteral("pause: %1").arg(duration.count()));
                     log->elapsed += duration;
                 },
-                [rights = rights] { return rights; },
-                {},
-                [log = log] { return std::chrono::steady_clock::time_point(log->elapsed); }};
+                .flush_rights = [rights = rights] { return rights; },
+                .end_commands = {},
+                .now = [log = log] { return std::chrono::steady_clock::time_point(log->elapsed); },
+                .machine_addresses = [addresses = machine_addresses] { return addresses; },
+                .link_up = link_up};
     }
 };
 

@@ -39,7 +39,8 @@ const QString two_gateways = "? (192.168.1.40) at 0:8:0:4a:1c:2f on en0 ifscope 
 const QString every_note =
     "The ARP cache could not be cleared, so some of these addresses may be out of date.\n\nThe system's neighbour "
     "table was full, so some Orvane Gateways may be missing.\n\nSome addresses could not be pinged, so Orvane "
-    "Gateways among them may be missing.";
+    "Gateways among them may be missing.\n\nThe network link was lost during the scan, so the rest of the subnet "
+    "was not reached.";
 
 // The report's lines for that many gateways, from 10.1.0.1 on.
 QStringList gateway_lines(int gateways)
@@ -338,7 +339,7 @@ private slots:
         QTest::newRow("no request sent")
             << QByteArray("echo 'PING 10.0.0.0 (10.0.0.0): 56 data bytes'; echo 'ping: sendto: Network is down' >&2; exit 2")
             << QByteArray("exit 0")
-            << "\n\nNo address of the subnet could be pinged:\n\nping: sendto: Network is down";
+            << "\n\nNo address of the subnet could be pinged.\nA ping could not send its request:\n\nping: sendto: Network is down";
     }
 
     void real_command_failures()
@@ -651,7 +652,7 @@ private slots:
             "box: Information | No Orvane Gateways | No Orvane Gateways were detected on the network.";
         const QString some = "\n\nSome addresses could not be pinged, so Orvane Gateways among them may be missing.";
         const QString failed = "box: Critical | Scan Failed | The network scan could not be completed.\n\nNo address "
-                               "of the subnet could be pinged:\n\n";
+                               "of the subnet could be pinged.\nA ping could not send its request:\n\n";
         const CommandSet linux = linux_commands(QString());
         const CommandSet bsd = bsd_commands();
         const CommandResult unreachable = exited(2, "ping: connect: Network is unreachable\n");
@@ -664,7 +665,9 @@ private slots:
         QTest::newRow("linux, none sent") << linux << Pings{unreachable, unreachable}
                                           << failed + "ping: connect: Network is unreachable" << 1;
         QTest::newRow("linux, every one rejected") << linux << Pings{rejected, rejected}
-                                                   << failed + "ping: sendmsg: Operation not permitted" << 1;
+                                                   << failed + "ping: sendmsg: Operation not permitted\n\nA firewall "
+                                                                        "on this computer may be stopping them."
+                                                   << 1;
         QTest::newRow("bsd, all sent") << bsd << Pings{exited(2), exited(0)} << found << 0;
         QTest::newRow("bsd, one not sent") << bsd << Pings{exited(2, "ping: sendto: Host is down\n"), exited(2)}
                                            << found + some << 0;
@@ -698,6 +701,53 @@ private slots:
         QCOMPARE(run.log.filter(QRegularExpression("^box: ")).last(), box);
         QCOMPARE(run.status, status);
         QCOMPARE(*pinged, 2);
+    }
+
+    // A link lost during the sweep: what was seen before is reported, with
+    // a note; where nothing was, the scan failed, saying why.
+    void link_lost_data()
+    {
+        QTest::addColumn<QString>("listing");
+        QTest::addColumn<QString>("box");
+        QTest::addColumn<int>("status");
+        QTest::newRow("a gateway seen before")
+            << "192.168.1.40 dev en0 lladdr 00:08:00:4a:1c:2f REACHABLE\n"
+            << "box: Information | Orvane Gateways Found | The following Orvane Gateways were detected:\n\nIP: "
+               "192.168.1.40 - MAC: 0:8:0:4a:1c:2f\n\nThe network link was lost during the scan, so the rest of the "
+               "subnet was not reached."
+            << 0;
+        QTest::newRow("nothing seen") << ""
+                                      << "box: Critical | Scan Failed | The network scan could not be completed.\n\n"
+                                         "The link of en0 was lost during the scan, before any Orvane Gateway had "
+                                         "been seen, so the rest of the subnet was not reached."
+                                      << 1;
+    }
+
+    void link_lost()
+    {
+        QFETCH(QString, listing);
+        QFETCH(QString, box);
+        QFETCH(int, status);
+        FakeSystem fake;
+        // The link goes after the fourth ping of a /29, which the sweep
+        // sees at its next look; a read before saw what answered, the final
+        // one nothing.
+        fake.command_time = std::chrono::milliseconds(100);
+        const auto pinged = std::make_shared<int>(0);
+        fake.link_up = [pinged](const QString &) { return *pinged < 4; };
+        fake.answer = [listing, pinged](const QStringList &argv) {
+            if (argv.first() == "ping")
+                return ++*pinged, exited(1);
+            return argv.contains("show") ? printed(*pinged < 4 ? listing : QString()) : exited(0);
+        };
+        const QString title = box.section(" | ", 1, 1);
+        const Run run = run_program({{"en0", {ipv4("192.168.1.37", "255.255.255.248")}}},
+                                    fake.system(linux_commands(QString())),
+                                    {"Orvane Gateway Finder: ok", "Select Network Interface: press Select",
+                                     "Network Scan Info: press Proceed", title + ": ok"});
+        QCOMPARE(run.log.filter(QRegularExpression("^box: ")).last(), box);
+        QCOMPARE(run.status, status);
+        QCOMPARE(*pinged, 4);
     }
 
     // A report that fits its screen is the plain box; one more line and it
@@ -734,7 +784,9 @@ private slots:
             listing += QString("%1 dev en0 lladdr 00:08:00:4a:1c:2f REACHABLE\n").arg(lines[host - 1].section(' ', 1, 1));
         FakeSystem fake;
         const auto pinged = std::make_shared<int>(0);
-        // With every note: the flush refused, a full table, one address not pinged.
+        // With every note: the flush refused, a full table, one address not
+        // pinged, the link lost once the pings were sent.
+        fake.link_up = [with_notes, pinged](const QString &) { return !with_notes || *pinged == 0; };
         fake.answer = [listing, with_notes, pinged](const QStringList &argv) {
             if (argv.first() == "sudo")
                 return exited(with_notes ? 1 : 0);

@@ -133,16 +133,20 @@ private slots:
             "10.9.0.1 dev wg0 lladdr 00:08:00:4f:01:00 PERMANENT\n"
             "192.168.1.100 dev en0 lladdr a4:83:e7:0a:1c:2f router DELAY\n"
             "192.168.1.40 dev en1 lladdr 00:08:00:4a:0b:2f STALE\n"
-            "192.168.1.7 dev en0 lladdr\n");
+            "192.168.1.7 dev en0 lladdr\n"
+            // What nud all adds: entries that need no resolution, and new ones.
+            "192.168.1.42 dev en0 lladdr 00:08:00:4c:00:01 NOARP\n"
+            "192.168.1.8 dev en0  NONE\n");
         QCOMPARE(read_linux_listing(output), (Entries{{"10.9.0.1", "0:8:0:4f:1:0", "wg0"},
                                                       {"192.168.1.40", "0:8:0:4a:b:2f", "en0"},
                                                       {"192.168.1.40", "0:8:0:4a:b:2f", "en1"},
                                                       {"192.168.1.41", "0:8:0:4b:20:11", "en0"},
+                                                      {"192.168.1.42", "0:8:0:4c:0:1", "en0"},
                                                       {"192.168.1.100", "a4:83:e7:a:1c:2f", "en0"}}));
         // Every entry the interface has, in any state, and none of another's.
         QCOMPARE(linux_addresses_listed(output, "en0"),
                  (QSet<QString>{"192.168.1.41", "192.168.1.5", "192.168.1.6", "192.168.1.40", "192.168.1.100",
-                                "192.168.1.7"}));
+                                "192.168.1.7", "192.168.1.42", "192.168.1.8"}));
     }
 
     void listing_through_each_command_set_data()
@@ -154,7 +158,7 @@ private slots:
         QTest::newRow("bsd") << bsd_commands() << QStringList{"arp", "-an"}
                              << bsd_line("192.168.1.40", "0:8:0:4a:1c:2f") + bsd_line("192.168.1.41", "0:8:0:4b:20:11")
                              << "";
-        QTest::newRow("linux") << linux_commands(QString()) << QStringList{"ip", "-4", "neigh", "show"}
+        QTest::newRow("linux") << linux_commands(QString()) << QStringList{"ip", "-4", "neigh", "show", "nud", "all"}
                                << QString("192.168.1.41 dev en0 lladdr 00:08:00:4b:20:11 REACHABLE\n"
                                           "192.168.1.40 dev en0 lladdr 00:08:00:4a:1c:2f REACHABLE\n")
                                << "en0";

@@ -4,12 +4,16 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QHostAddress>
 #include <QTemporaryDir>
 #include <QRegularExpression>
 #include <QTest>
 
 using Entries = QList<NeighbourEntry>;
+// ip -4 route get's answer for an address.
+using Routes = QHash<QString, CommandResult>;
+Q_DECLARE_METATYPE(Routes)
 
 namespace {
 
@@ -34,8 +38,9 @@ public:
     // Writes text to neigh/<interface>/<name> or net/<interface>/<name>.
     void write(const QString &folder, const QString &interface, const QString &name, const QByteArray &text) const
     {
-        QDir(dir_.path()).mkpath(folder + "/" + interface);
-        QFile file(dir_.filePath(folder + "/" + interface + "/" + name));
+        const QString path = dir_.filePath(folder + "/" + interface + "/" + name);
+        QDir().mkpath(QFileInfo(path).path());
+        QFile file(path);
         QVERIFY(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
         QVERIFY(file.write(text) == text.size());
     }
@@ -313,7 +318,7 @@ private slots:
         };
         CommandSet commands = linux_commands(QString());
         // A read before each of the /30's two pings, then the final one.
-        commands.listing_interval = [](const QString &) { return std::optional(std::chrono::milliseconds(0)); };
+        commands.longest_listing_interval = [](const QString &) { return std::optional(std::chrono::milliseconds(0)); };
         commands.neighbour_table_limit = [] { return std::optional<qsizetype>(3); };
         const ScanSystem system = fake.system(commands);
         const Sweep sweep = ping_subnet(slash30, system);
@@ -343,20 +348,21 @@ private slots:
     }
 
     // On Linux the table is read at half the chosen interface's own
-    // reachable time, between pings, and never more often than once a
-    // second; the BSD set reads it once, after the sweep.
-    void listing_interval_data()
+    // reachable time at the latest; the BSD set sets no such bound, since
+    // macOS keeps an entry longer than a sweep takes.
+    void longest_listing_interval_data()
     {
         QTest::addColumn<QByteArray>("en0");
         QTest::addColumn<int>("interval");
         QTest::newRow("4 s: 2 s") << QByteArray("4000\n") << 2000;
-        QTest::newRow("2 s: the floor of 1 s") << QByteArray("2000\n") << 1000;
-        QTest::newRow("1 ms: the floor of 1 s") << QByteArray("1\n") << 1000;
+        QTest::newRow("2 s: 1 s") << QByteArray("2000\n") << 1000;
+        // The setting's word, however often that reads.
+        QTest::newRow("1 ms: 0 ms") << QByteArray("1\n") << 0;
         QTest::newRow("missing: the default's half") << QByteArray() << 15'000;
         QTest::newRow("no number: the default's half") << QByteArray("none\n") << 15'000;
     }
 
-    void listing_interval()
+    void longest_listing_interval()
     {
         QFETCH(QByteArray, en0);
         QFETCH(int, interval);
@@ -366,28 +372,87 @@ private slots:
         // The whole system's default and another interface's say otherwise.
         folders.write("neigh", "default", "base_reachable_time_ms", "60000\n");
         folders.write("neigh", "en1", "base_reachable_time_ms", "8000\n");
-        QCOMPARE(linux_commands(QString(), folders.settings()).listing_interval("en0"),
+        QCOMPARE(linux_commands(QString(), folders.settings()).longest_listing_interval("en0"),
                  std::optional(std::chrono::milliseconds(interval)));
         // A name that is not plain never forms a path.
         folders.write("neigh", "..", "base_reachable_time_ms", "8000\n");
-        QCOMPARE(linux_commands(QString(), folders.settings()).listing_interval(".."),
+        QCOMPARE(linux_commands(QString(), folders.settings()).longest_listing_interval(".."),
                  std::optional(std::chrono::milliseconds(15'000)));
-        QCOMPARE(bsd_commands().listing_interval("en0"), std::nullopt);
+        QCOMPARE(bsd_commands().longest_listing_interval("en0"), std::nullopt);
+    }
+
+    // The reads take at most 2% of the sweep: each waits 50 times what the
+    // last one took, a quarter of a second at the least (also before the
+    // first, whose cost is not known), and never longer than the command
+    // set allows.
+    void listing_interval_data()
+    {
+        QTest::addColumn<int>("last_read");
+        QTest::addColumn<int>("longest");
+        QTest::addColumn<int>("interval");
+        QTest::newRow("none yet") << -1 << -1 << 250;
+        QTest::newRow("none yet, a longest below the shortest") << -1 << 100 << 100;
+        QTest::newRow("a read of 2 ms: the shortest") << 2 << -1 << 250;
+        QTest::newRow("a read of 5 ms: 250 ms") << 5 << -1 << 250;
+        QTest::newRow("a read of 30 ms: 1.5 s") << 30 << -1 << 1500;
+        QTest::newRow("a read of 30 ms, at most 1 s") << 30 << 1000 << 1000;
+        QTest::newRow("a read of 1 s, at most 15 s") << 1000 << 15'000 << 15'000;
+        QTest::newRow("a read of 1 s, no longest") << 1000 << -1 << 50'000;
+    }
+
+    void listing_interval()
+    {
+        QFETCH(int, last_read);
+        QFETCH(int, longest);
+        QFETCH(int, interval);
+        using std::chrono::milliseconds;
+        const auto optional_ms = [](int ms) { return ms < 0 ? std::nullopt : std::optional(milliseconds(ms)); };
+        const std::optional<std::chrono::steady_clock::duration> cost =
+            last_read < 0 ? std::nullopt : std::optional<std::chrono::steady_clock::duration>(milliseconds(last_read));
+        QCOMPARE(::listing_interval(cost, optional_ms(longest)), std::chrono::steady_clock::duration(milliseconds(interval)));
+    }
+
+    // Reads on the clock, on both command sets: the first a quarter of a
+    // second after the pause, the next at 50 times what a read took, or
+    // sooner where the command set says so.
+    void reads_on_the_clock_data()
+    {
+        QTest::addColumn<CommandSet>("commands");
+        QTest::addColumn<int>("command_time");
+        QTest::addColumn<int>("longest");
+        QTest::addColumn<QStringList>("shown");
+        const CommandSet linux = linux_commands(QString());
+        const CommandSet bsd = bsd_commands();
+        // A /29: six pings, each taking command_time, as a read does.
+        QTest::newRow("linux, commands of 1 s, at most 2.5 s")
+            << linux << 1000 << 2500 << QStringList{"ping", "read", "ping", "ping", "ping", "read", "ping", "ping"};
+        QTest::newRow("bsd, commands of 1 s") << bsd << 1000 << -1
+                                              << QStringList{"ping", "read", "ping", "ping", "ping", "ping", "ping"};
+        QTest::newRow("linux, commands of 100 ms, at most 15 s")
+            << linux << 100 << 15'000 << QStringList{"ping", "ping", "ping", "read", "ping", "ping", "ping"};
+        QTest::newRow("bsd, commands of 4 ms") << bsd << 4 << -1 << QStringList{"ping", "ping", "ping", "ping", "ping", "ping"};
     }
 
     void reads_on_the_clock()
     {
+        QFETCH(CommandSet, commands);
+        QFETCH(int, command_time);
+        QFETCH(int, longest);
+        QFETCH(QStringList, shown);
         FakeSystem fake;
-        fake.command_time = std::chrono::milliseconds(1000);
-        CommandSet commands = linux_commands(QString());
-        commands.listing_interval = [](const QString &) { return std::optional(std::chrono::milliseconds(2500)); };
-        // A /29: six pings of a second each.
+        fake.command_time = std::chrono::milliseconds(command_time);
+        if (longest >= 0)
+            commands.longest_listing_interval = [longest](const QString &) { return std::optional(std::chrono::milliseconds(longest)); };
         ping_subnet({"en0", "10.0.0.1", "255.255.255.248"}, fake.system(commands));
-        QStringList shown;
-        for (const QString &event : std::as_const(fake.log->events))
-            shown << (event.contains("ping") ? "ping" : event.contains("show") ? "read" : event.section(' ', 0, 0));
-        // The clock starts after the pause; a read takes its second too.
-        QCOMPARE(shown, (QStringList{"run:", "pause:", "ping", "ping", "ping", "read", "ping", "ping", "ping", "pause:"}));
+        QStringList events;
+        for (const QString &event : std::as_const(fake.log->events)) {
+            if (event.contains("ping"))
+                events << "ping";
+            else if (event.contains(command_text(commands.listing)))
+                events << "read";
+        }
+        // The clock starts after the pause; a read takes its time too.
+        QCOMPARE(events, shown);
     }
 
     // Whether a ping sent its request, from what each ping writes and its
@@ -405,14 +470,16 @@ private slots:
         const CommandSet bsd = bsd_commands();
         QTest::newRow("linux, reply") << linux << 0 << "" << "";
         QTest::newRow("linux, no reply") << linux << 1 << "" << "";
-        QTest::newRow("linux, firewall's reject")
-            << linux << 1 << "ping: sendmsg: Operation not permitted\n" << "ping: sendmsg: Operation not permitted";
+        // A firewall's reject is named as one, as its drop is.
+        const QString firewall = "\n\nA firewall on this computer may be stopping them.";
+        QTest::newRow("linux, firewall's reject") << linux << 1 << "ping: sendmsg: Operation not permitted\n"
+                                                  << "ping: sendmsg: Operation not permitted" + firewall;
         QTest::newRow("linux, no route") << linux << 2 << "ping: connect: Network is unreachable\n"
                                          << "ping: connect: Network is unreachable";
         // iputils names itself by the path it was started by, as the runner starts it.
         QTest::newRow("linux, firewall's reject, by ping's path")
             << linux << 1 << "/usr/bin/ping: sendmsg: Operation not permitted\n"
-            << "/usr/bin/ping: sendmsg: Operation not permitted";
+            << "/usr/bin/ping: sendmsg: Operation not permitted" + firewall;
         QTest::newRow("linux, another program's words")
             << linux << 1 << "/usr/bin/oping: sendmsg: Operation not permitted\n" << "";
         QTest::newRow("linux, an error said before the failure")
@@ -434,7 +501,7 @@ private slots:
         QTest::newRow("bsd, no such address") << bsd << 2 << "ping: sendto: Can't assign requested address\n"
                                               << "ping: sendto: Can't assign requested address";
         QTest::newRow("bsd, not permitted") << bsd << 2 << "ping: sendto: Operation not permitted\n"
-                                            << "ping: sendto: Operation not permitted";
+                                            << "ping: sendto: Operation not permitted" + firewall;
         // macOS's answer for an address whose ARP went unanswered lately.
         QTest::newRow("bsd, host is down") << bsd << 2 << "ping: sendto: Host is down\n"
                                            << "ping: sendto: Host is down";
@@ -456,7 +523,9 @@ private slots:
         const Sweep sweep = ping_subnet(slash30, fake.system(commands));
         QCOMPARE(sweep.pings_not_sent, quint64(failure.isEmpty() ? 0 : 2));
         QCOMPARE(sweep.error.value_or(QString()),
-                 failure.isEmpty() ? QString() : "No address of the subnet could be pinged:\n\n" + failure);
+                 failure.isEmpty() ? QString()
+                                   : "No address of the subnet could be pinged.\nA ping could not send its request:\n\n" +
+                                         failure);
         // A sweep that sent nothing skips the pause before the read.
         QCOMPARE(fake.log->events.last() == "pause: 3000", failure.isEmpty());
     }
@@ -478,76 +547,191 @@ private slots:
     }
 
     // Where the table shows requests (Linux, on an interface that resolves
-    // addresses), it is read before the first ping, and after the first
-    // ping that sent its request to an address it did not hold and that is
-    // not the machine's own: no entry for that address then means the
-    // system sent no request at all, as behind a local firewall's drop, and
-    // the sweep stops there. Elsewhere nothing more is read.
+    // addresses), it is read before the first ping. The first ping to an
+    // address that is neither the machine's own nor held already is
+    // checked where the system sends it: with no entry for that address
+    // there afterwards, or no frame sent there, the system sent no request
+    // at all, as behind a local firewall's drop, and the sweep stops. An
+    // answer, a route that leaves by no link that resolves addresses, or a
+    // listing that cannot be had, tells that nothing is amiss.
     void requests_seen_in_the_table_data()
     {
         QTest::addColumn<InterfaceEntry>("entry");
-        QTest::addColumn<bool>("resolves");
-        QTest::addColumn<QString>("before");
-        QTest::addColumn<QStringList>("pings");
-        QTest::addColumn<QString>("after");
+        QTest::addColumn<QStringList>("own");
+        QTest::addColumn<QStringList>("flags");
+        QTest::addColumn<QStringList>("down");
+        QTest::addColumn<Routes>("routes");
+        QTest::addColumn<CommandResult>("before");
+        QTest::addColumn<QList<CommandResult>>("pings");
+        QTest::addColumn<CommandResult>("after");
+        QTest::addColumn<int>("frames");
         QTest::addColumn<QStringList>("expected");
         QTest::addColumn<QString>("error");
         const InterfaceEntry slash29{"en0", "10.0.0.2", "255.255.255.248"};
-        const QString read = "run: ip -4 neigh show";
+        const QString read = "run: ip -4 neigh show nud all";
+        const auto route = [](const QString &host) { return "run: ip -4 route get 10.0.0." + host; };
         const auto ping = [](const QString &host) { return "run: ping -n -c 1 -W 0.001 10.0.0." + host; };
         QStringList all;
         for (const QString host : {"1", "2", "3", "4", "5", "6"})
             all << ping(host);
+        const QString firewall = " A firewall on this computer may be stopping them.";
         const QString none_sent = "The system sent no request to the addresses of the subnet: after 10.0.0.1 was "
-                                  "pinged, its neighbour table held no entry for it. A firewall on this computer "
-                                  "may be stopping them.";
-        QTest::newRow("being resolved") << slash29 << true << "" << QStringList{} << "10.0.0.1 dev en0 INCOMPLETE\n"
-                                        << QStringList{read, ping("1"), read} + all.mid(1) << "";
-        QTest::newRow("failed") << slash29 << true << "" << QStringList{} << "10.0.0.1 dev en0 FAILED\n"
-                                << QStringList{read, ping("1"), read} + all.mid(1) << "";
-        QTest::newRow("resolved") << slash29 << true << "" << QStringList{} << linux_line("10.0.0.1", "02:00:5e:00:00:01")
-                                  << QStringList{read, ping("1"), read} + all.mid(1) << "";
-        QTest::newRow("no entry: none sent")
-            << slash29 << true << "" << QStringList{} << "" << QStringList{read, ping("1"), read} << none_sent;
-        QTest::newRow("an entry on another interface only")
-            << slash29 << true << "" << QStringList{} << "10.0.0.1 dev en1 INCOMPLETE\n"
-            << QStringList{read, ping("1"), read} << none_sent;
+                                  "pinged, its neighbour table held no entry for it." + firewall;
+        const QString no_frame = "The system sent no request to the addresses of the subnet: after 10.0.0.1 was "
+                                 "pinged, no frame had left en0 to ask for its hardware address." + firewall;
+        const QStringList en0{"en0=0x1003"};
+        const CommandResult empty = printed("");
+        const CommandResult resolving = printed("10.0.0.1 dev en0 INCOMPLETE\n");
+        const QStringList first_checked = QStringList{read, route("1"), ping("1"), read} + all.mid(1);
+        const QStringList third_checked = QStringList{read, route("1"), ping("1"), ping("2"), route("3"), ping("3"), read} + all.mid(3);
+        const QStringList own_first = QStringList{read, ping("1"), ping("2"), route("3"), ping("3"), read} + all.mid(3);
+        const QStringList route_tells_nothing = QStringList{read, route("1")} + all;
+        const CommandResult netlink_refused = exited(1, "Cannot open netlink socket: Permission denied\n");
+        using Pings = QList<CommandResult>;
+        QTest::newRow("being resolved") << slash29 << QStringList{} << en0 << QStringList{} << Routes{} << empty << Pings{}
+                                        << resolving << -1 << first_checked << "";
+        QTest::newRow("failed") << slash29 << QStringList{} << en0 << QStringList{} << Routes{} << empty << Pings{}
+                                << printed("10.0.0.1 dev en0 FAILED\n") << -1 << first_checked << "";
+        QTest::newRow("resolved") << slash29 << QStringList{} << en0 << QStringList{} << Routes{} << empty << Pings{}
+                                  << printed(linux_line("10.0.0.1", "02:00:5e:00:00:01")) << -1 << first_checked << "";
+        QTest::newRow("in state NOARP, which nud all lists")
+            << slash29 << QStringList{} << en0 << QStringList{} << Routes{} << empty << Pings{}
+            << printed("10.0.0.1 dev en0 lladdr 02:00:5e:00:00:01 NOARP\n") << -1 << first_checked << "";
+        QTest::newRow("no entry: none sent") << slash29 << QStringList{} << en0 << QStringList{} << Routes{} << empty
+                                             << Pings{} << empty << -1 << QStringList{read, route("1"), ping("1"), read}
+                                             << none_sent;
+        // A laptop on one LAN by cable (en0) and by Wi-Fi (en1), the Wi-Fi
+        // address chosen: the system sends through the cable.
+        const Routes by_cable{{"10.0.0.1", printed("10.0.0.1 dev en0 src 10.0.0.3 uid 0\n    cache \n")}};
+        const InterfaceEntry wifi{"en1", "10.0.0.2", "255.255.255.248"};
+        QTest::newRow("dual-homed: sent out of the other interface, its entry there")
+            << wifi << QStringList{"10.0.0.3"} << QStringList{"en0=0x1003", "en1=0x1003"} << QStringList{} << by_cable
+            << empty << Pings{} << resolving << -1 << first_checked << "";
+        QTest::newRow("dual-homed: no entry where it was sent")
+            << wifi << QStringList{"10.0.0.3"} << QStringList{"en0=0x1003", "en1=0x1003"} << QStringList{} << by_cable
+            << empty << Pings{} << printed("10.0.0.1 dev en1 INCOMPLETE\n") << -1
+            << QStringList{read, route("1"), ping("1"), read} << none_sent;
         // Held already: its entry says nothing of this ping. The machine's
         // own address needs no request.
         QTest::newRow("the first held, the second the machine's own")
-            << slash29 << true << linux_line("10.0.0.1", "02:00:5e:00:00:01") << QStringList{} << "10.0.0.3 dev en0 INCOMPLETE\n"
-            << QStringList{read, ping("1"), ping("2"), ping("3"), read} + all.mid(3) << "";
+            << slash29 << QStringList{} << en0 << QStringList{} << Routes{}
+            << printed(linux_line("10.0.0.1", "02:00:5e:00:00:01")) << Pings{} << printed("10.0.0.3 dev en0 INCOMPLETE\n")
+            << -1 << third_checked << "";
+        QTest::newRow("held on another interface only")
+            << slash29 << QStringList{} << en0 << QStringList{} << Routes{}
+            << printed(linux_line("10.0.0.1", "02:00:5e:00:00:01", "en1")) << Pings{} << resolving << -1
+            << first_checked << "";
+        // The machine has 10.0.0.1 too, on en0 or on a container bridge
+        // whose /30 lies inside the LAN's /29, where the next address goes.
+        QTest::newRow("a second address of the subnet")
+            << slash29 << QStringList{"10.0.0.1"} << en0 << QStringList{} << Routes{} << empty << Pings{}
+            << printed("10.0.0.3 dev en0 INCOMPLETE\n") << -1 << own_first << "";
+        const Routes to_bridge{{"10.0.0.3", printed("10.0.0.3 dev br-1 src 10.0.0.1 uid 0\n    cache \n")}};
+        QTest::newRow("a container bridge with a narrower subnet")
+            << slash29 << QStringList{"10.0.0.1"} << QStringList{"en0=0x1003", "br-1=0x1003"} << QStringList{}
+            << to_bridge << empty << Pings{} << printed("10.0.0.3 dev br-1 INCOMPLETE\n") << -1 << own_first << "";
+        // No carrier: nothing leaves it, firewall or not.
+        QTest::newRow("a container bridge without containers")
+            << slash29 << QStringList{"10.0.0.1"} << QStringList{"en0=0x1003", "br-1=0x1003"} << QStringList{"br-1"}
+            << to_bridge << empty << Pings{} << empty << 0
+            << QStringList{read, ping("1"), ping("2"), route("3")} + all.mid(2) << "";
+        QTest::newRow("a VPN's policy route: a tunnel")
+            << slash29 << QStringList{} << QStringList{"en0=0x1003", "tun0=0x10d1"} << QStringList{}
+            << Routes{{"10.0.0.1", printed("10.0.0.1 dev tun0 table 100 src 10.8.0.2 uid 0\n    cache \n")}} << empty
+            << Pings{} << empty << -1 << route_tells_nothing << "";
+        QTest::newRow("through a gateway")
+            << slash29 << QStringList{} << en0 << QStringList{} << Routes{{"10.0.0.1", printed("10.0.0.1 via 10.0.0.6 dev en0 src 10.0.0.2 uid 0\n")}}
+            << empty << Pings{} << empty << -1 << route_tells_nothing << "";
+        QTest::newRow("the subnet's addresses on lo: local")
+            << slash29 << QStringList{} << en0 << QStringList{}
+            << Routes{{"10.0.0.1", printed("local 10.0.0.1 dev lo table local src 10.0.0.2 uid 0\n    cache <local> \n")}}
+            << empty << Pings{} << empty << -1 << route_tells_nothing << "";
+        QTest::newRow("routed out of lo")
+            << slash29 << QStringList{} << QStringList{"en0=0x1003", "lo=0x9"} << QStringList{}
+            << Routes{{"10.0.0.1", printed("10.0.0.1 dev lo src 10.0.0.2 uid 0\n    cache \n")}} << empty << Pings{} << empty
+            << -1 << route_tells_nothing << "";
+        QTest::newRow("no route") << slash29 << QStringList{} << en0 << QStringList{}
+                                  << Routes{{"10.0.0.1", exited(2, "RTNETLINK answers: Network is unreachable\n")}} << empty
+                                  << Pings{} << empty << -1 << route_tells_nothing << "";
+        // An answer came back: the request left, wherever its entry stands.
+        QTest::newRow("answered, its entry under another interface")
+            << slash29 << QStringList{} << en0 << QStringList{} << Routes{} << empty << Pings{exited(0)}
+            << printed(linux_line("10.0.0.1", "02:00:5e:00:00:01", "en1")) << -1 << route_tells_nothing << "";
+        // The final read tells of it, in the command's own words.
+        QTest::newRow("the listing fails before") << slash29 << QStringList{} << en0 << QStringList{} << Routes{}
+                                                  << netlink_refused << Pings{} << empty << -1
+                                                  << QStringList{read} + all << "";
+        QTest::newRow("the listing fails after") << slash29 << QStringList{} << en0 << QStringList{} << Routes{}
+                                                 << empty << Pings{} << netlink_refused << -1 << first_checked << "";
+        QTest::newRow("the listing writes an error, status 0")
+            << slash29 << QStringList{} << en0 << QStringList{} << Routes{} << empty << Pings{}
+            << CommandResult{.started = true, .standard_error = "Cannot open netlink socket: Permission denied\n"} << -1
+            << first_checked << "";
+        QTest::newRow("a frame sent") << slash29 << QStringList{} << en0 << QStringList{} << Routes{} << empty << Pings{}
+                                      << resolving << 1 << first_checked << "";
+        // An ARP output rule dropped the request for the address.
+        QTest::newRow("no frame sent") << slash29 << QStringList{} << en0 << QStringList{} << Routes{} << empty
+                                       << Pings{} << resolving << 0 << QStringList{read, route("1"), ping("1"), read}
+                                       << no_frame;
         // A ping that said it sent nothing tells the table nothing.
         QTest::newRow("the first not sent by its words")
-            << slash29 << true << "" << QStringList{"ping: sendmsg: Operation not permitted\n"} << "10.0.0.3 dev en0 INCOMPLETE\n"
-            << QStringList{read, ping("1"), ping("2"), ping("3"), read} + all.mid(3) << "";
+            << slash29 << QStringList{} << en0 << QStringList{} << Routes{} << empty
+            << Pings{exited(1, "ping: sendmsg: Operation not permitted\n")} << printed("10.0.0.3 dev en0 INCOMPLETE\n")
+            << -1 << third_checked << "";
         QTest::newRow("an interface that resolves no addresses")
-            << slash29 << false << "" << QStringList{} << "" << all << "";
+            << slash29 << QStringList{} << QStringList{"en0=0x10d1"} << QStringList{} << Routes{} << empty << Pings{}
+            << empty << -1 << all << "";
+        QTest::newRow("the loopback interface")
+            << InterfaceEntry{"lo", "10.0.0.2", "255.255.255.248"} << QStringList{} << QStringList{"lo=0x9"}
+            << QStringList{} << Routes{} << empty << Pings{} << empty << -1 << all << "";
         QTest::newRow("a /32: the machine itself")
-            << InterfaceEntry{"en0", "10.0.0.2", "255.255.255.255"} << true << "" << QStringList{} << ""
-            << QStringList{ping("2")} << "";
+            << InterfaceEntry{"en0", "10.0.0.2", "255.255.255.255"} << QStringList{} << en0 << QStringList{}
+            << Routes{} << empty << Pings{} << empty << -1 << QStringList{ping("2")} << "";
     }
 
     void requests_seen_in_the_table()
     {
         QFETCH(InterfaceEntry, entry);
-        QFETCH(bool, resolves);
-        QFETCH(QString, before);
-        QFETCH(QStringList, pings);
-        QFETCH(QString, after);
+        QFETCH(QStringList, own);
+        QFETCH(QStringList, flags);
+        QFETCH(QStringList, down);
+        QFETCH(Routes, routes);
+        QFETCH(CommandResult, before);
+        QFETCH(QList<CommandResult>, pings);
+        QFETCH(CommandResult, after);
+        QFETCH(int, frames);
         QFETCH(QStringList, expected);
         QFETCH(QString, error);
+        LinuxFolders folders;
+        QStringList interfaces;
+        for (const QString &pair : flags) {
+            interfaces << pair.section('=', 0, 0);
+            folders.write("net", interfaces.last(), "flags", pair.section('=', 1).toLatin1() + "\n");
+        }
+        // Each interface's count of frames sent, which each ping moves by frames.
+        const auto count_frames = [&](int pinged) {
+            for (const QString &interface : std::as_const(interfaces))
+                folders.write("net", interface, "statistics/tx_packets", QByteArray::number(100 + frames * pinged) + "\n");
+        };
+        if (frames >= 0)
+            count_frames(0);
         FakeSystem fake;
         fake.rights = {};
-        const auto reads = std::make_shared<int>(0);
-        const auto pinged = std::make_shared<int>(0);
-        fake.answer = [=](const QStringList &argv) {
-            if (argv.first() == "ping")
-                return exited(1, pings.value((*pinged)++));
-            return printed((*reads)++ == 0 ? before : after);
+        for (const QString &address : own)
+            fake.machine_addresses.insert(QHostAddress(address).toIPv4Address());
+        fake.link_up = [down](const QString &interface) { return !down.contains(interface); };
+        int reads = 0;
+        int pinged = 0;
+        fake.answer = [&](const QStringList &argv) {
+            if (argv.first() == "ping") {
+                if (frames >= 0)
+                    count_frames(pinged + 1);
+                return pings.value(pinged++, exited(1));
+            }
+            if (argv.contains("route"))
+                return routes.value(argv.last(), printed(argv.last() + " dev en0 src 10.0.0.2 uid 0\n    cache \n"));
+            return reads++ == 0 ? before : after;
         };
-        LinuxFolders folders;
-        folders.write("net", "en0", "flags", resolves ? "0x1003\n" : "0x10d1\n");
         const Sweep sweep = ping_subnet(entry, fake.system(linux_commands(QString(), folders.settings())));
         QStringList events = fake.log->events.filter(QRegularExpression("^run: "));
         QCOMPARE(events, expected);
@@ -555,15 +739,119 @@ private slots:
         QCOMPARE(fake.log->events.last() == "pause: 3000", error.isEmpty());
     }
 
+    // A listing that fails is told in its own words by the read after the
+    // sweep, and the check before it takes it for no firewall.
+    void failing_listing_is_no_firewall()
+    {
+        LinuxFolders folders;
+        folders.write("net", "en0", "flags", "0x1003\n");
+        FakeSystem fake;
+        fake.rights = {};
+        fake.answer = [](const QStringList &argv) {
+            if (argv.first() == "ping")
+                return exited(1);
+            if (argv.contains("route"))
+                return printed(argv.last() + " dev en0 src 10.0.0.2 uid 0\n");
+            return exited(1, "Cannot open netlink socket: Permission denied\n");
+        };
+        const ScanSystem system = fake.system(linux_commands(QString(), folders.settings()));
+        const Sweep sweep = ping_subnet({"en0", "10.0.0.2", "255.255.255.248"}, system);
+        QVERIFY(!sweep.error);
+        QCOMPARE(find_orvane_gateways(system, sweep.watch).error.value_or(QString()),
+                 QString("The command \"ip -4 neigh show nud all\" failed.\n\nCannot open netlink socket: Permission denied"));
+    }
+
+    // The link of the interface, and of the one the system sends the subnet
+    // out of, is looked at every tenth of a second; once it goes (the
+    // carrier lost, the interface taken down or gone), the sweep stops and
+    // says which, with no pause after, and the gateway that a read saw
+    // before it stays found though the system dropped its entry with the
+    // link. A link already down at the start is left to the pings' words.
+    void link_lost_during_the_sweep_data()
+    {
+        QTest::addColumn<bool>("bsd");
+        QTest::addColumn<InterfaceEntry>("entry");
+        QTest::addColumn<QString>("goes");
+        QTest::addColumn<int>("after_pings");
+        QTest::addColumn<int>("pings");
+        QTest::addColumn<QString>("lost");
+        QTest::addColumn<bool>("found");
+        const InterfaceEntry en0{"en0", "10.0.0.1", "255.255.255.240"};
+        // The laptop's Wi-Fi chosen, while the system sends through its cable.
+        const InterfaceEntry wifi{"en1", "10.0.0.1", "255.255.255.240"};
+        QTest::newRow("linux, the chosen link goes") << false << en0 << "en0" << 6 << 6 << "en0" << true;
+        QTest::newRow("bsd, the chosen link goes") << true << en0 << "en0" << 6 << 6 << "en0" << true;
+        QTest::newRow("linux, the link the subnet is sent out of goes")
+            << false << wifi << "en0" << 6 << 6 << "en0" << true;
+        QTest::newRow("linux, the link goes after the last ping") << false << en0 << "en0" << 14 << 14 << "en0" << true;
+        QTest::newRow("linux, down from the start") << false << en0 << "en0" << 0 << 14 << "" << false;
+        QTest::newRow("linux, another link goes") << false << en0 << "en2" << 3 << 14 << "" << true;
+    }
+
+    void link_lost_during_the_sweep()
+    {
+        QFETCH(bool, bsd);
+        QFETCH(InterfaceEntry, entry);
+        QFETCH(QString, goes);
+        QFETCH(int, after_pings);
+        QFETCH(int, pings);
+        QFETCH(QString, lost);
+        QFETCH(bool, found);
+        LinuxFolders folders;
+        folders.write("net", "en0", "flags", "0x1003\n");
+        folders.write("net", "en1", "flags", "0x1003\n");
+        const CommandSet commands = bsd ? bsd_commands() : linux_commands(QString(), folders.settings());
+        const QString gateway = bsd ? "? (10.0.0.9) at 0:8:0:4a:1c:2f on en0 ifscope [ethernet]\n"
+                                    : linux_line("10.0.0.9", "00:08:00:4a:1c:2f");
+        FakeSystem fake;
+        fake.command_time = std::chrono::milliseconds(100);
+        const auto pinged = std::make_shared<int>(0);
+        fake.link_up = [=](const QString &interface) { return interface != goes || *pinged < after_pings; };
+        fake.answer = [=](const QStringList &argv) {
+            if (argv.first() == "ping")
+                return ++*pinged, exited(1);
+            if (argv.contains("route"))
+                return printed(argv.last() + " dev en0 src 10.0.0.3 uid 0\n");
+            // An entry for each address pinged; the system drops en0's
+            // entries with its link.
+            if (argv == commands.listing) {
+                QString listing = gateway;
+                for (int host = 1; host <= *pinged; ++host)
+                    listing += QString("10.0.0.%1 dev en0 INCOMPLETE\n").arg(host);
+                return printed(fake.link_up("en0") ? listing : QString());
+            }
+            return exited(0);
+        };
+        const ScanSystem system = fake.system(commands);
+        const Sweep sweep = ping_subnet(entry, system);
+        QVERIFY(!sweep.error);
+        QCOMPARE(*pinged, pings);
+        QCOMPARE(sweep.link_lost.value_or(QString()), lost);
+        QCOMPARE(fake.log->events.contains("pause: 3000"), lost.isEmpty());
+        const GatewaySearch search = find_orvane_gateways(system, sweep.watch);
+        const Entries expected = found ? Entries{{"10.0.0.9", "0:8:0:4a:1c:2f", bsd ? "" : "en0"}} : Entries{};
+        QCOMPARE(search.gateways, expected);
+    }
+
+    // The reason a scan whose link went before anything was seen fails with.
+    void link_lost_reason_names_the_interface()
+    {
+        QCOMPARE(link_lost_reason("en0"), QString("The link of en0 was lost during the scan, before any Orvane Gateway "
+                                                  "had been seen, so the rest of the subnet was not reached."));
+    }
+
     // The flags file tells whether the interface resolves addresses: not
-    // with IFF_NOARP (a tunnel, a point-to-point link), and not where it
-    // cannot be read.
+    // with IFF_NOARP, IFF_POINTOPOINT or IFF_LOOPBACK (a tunnel, a
+    // point-to-point link, lo), and not where it cannot be read.
     void interface_resolves_addresses_data()
     {
         QTest::addColumn<QByteArray>("flags");
         QTest::addColumn<bool>("resolves");
         QTest::newRow("an Ethernet interface") << QByteArray("0x1003\n") << true;
         QTest::newRow("a tunnel: NOARP, point-to-point") << QByteArray("0x10d1\n") << false;
+        QTest::newRow("NOARP alone") << QByteArray("0x1083\n") << false;
+        QTest::newRow("point-to-point alone") << QByteArray("0x1011\n") << false;
+        QTest::newRow("the loopback") << QByteArray("0x9\n") << false;
         QTest::newRow("missing") << QByteArray() << false;
         QTest::newRow("no number") << QByteArray("up\n") << false;
     }

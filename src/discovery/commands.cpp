@@ -58,6 +58,11 @@ std::optional<QString> ping_failure(const CommandResult &ping, const QStringList
                               : QStringLiteral("ping ended with status %1.").arg(ping.exit_code);
 }
 
+bool is_firewall_refusal(const QString &ping_words)
+{
+    return ping_words.endsWith(QStringLiteral(": Operation not permitted"));
+}
+
 QString command_text(const QStringList &argv)
 {
     return argv.join(u' ');

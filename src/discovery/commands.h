@@ -73,20 +73,30 @@ struct CommandSet {
     // How many entries the system's neighbour table holds at the most, where
     // the command set knows it; past that the system resolves no more.
     std::function<std::optional<qsizetype>()> neighbour_table_limit;
-    // How often the listing is read during the sweep, so that no entry the
-    // system resolved ages out of the table unseen; none where the one read
-    // after the sweep sees them all.
-    std::function<std::optional<std::chrono::milliseconds>(const QString &interface)> listing_interval;
+    // The longest the sweep may go without reading the listing, so that no
+    // entry the system resolved ages out of the table unseen; none where
+    // entries outlast any sweep. The sweep reads it more often than that,
+    // as its cost allows, so that a lost link, which takes the interface's
+    // entries with it, leaves what answered before seen.
+    std::function<std::optional<std::chrono::milliseconds>(const QString &interface)> longest_listing_interval;
     // Whether the table shows that a ping's request went out on the
     // interface: after one leaves, the system holds an entry for its address
     // (being resolved, failed or resolved), unless the interface resolves
-    // no addresses (a tunnel, a point-to-point link). Where a local
-    // firewall drops the requests, ping says nothing and only the table
-    // can tell.
+    // no addresses (a tunnel, a point-to-point link, the loopback). Where a
+    // local firewall drops the requests, ping says nothing and only the
+    // table can tell.
     std::function<bool(const QString &interface)> table_shows_requests;
     // The addresses the listing holds an entry for on the interface, in any
     // state; only asked where table_shows_requests says so.
     std::function<QSet<QString>(const QString &output, const QString &interface)> addresses_listed;
+    // Asks the system where it sends a packet to the address, and reads the
+    // answer: the interface of a route straight onto a link, none for any
+    // other (local, through a gateway, unreachable) or an answer not had.
+    // Empty where table_shows_requests never holds.
+    std::function<QStringList(const QString &address)> route;
+    std::function<std::optional<QString>(const CommandResult &route)> read_route;
+    // How many frames the interface has sent, where the system counts them.
+    std::function<std::optional<quint64>(const QString &interface)> frames_sent;
 };
 
 // Why a ping that ran sent no request: the first line of its error output
@@ -96,6 +106,13 @@ struct CommandSet {
 // wrote nothing.
 std::optional<QString> ping_failure(const CommandResult &ping, const QStringList &send_calls,
                                     const QList<int> &sent_statuses);
+
+// Whether what a ping wrote of a request it could not send is the refusal
+// a local firewall's reject gives (EPERM: "Operation not permitted").
+bool is_firewall_refusal(const QString &ping_words);
+
+// What the sweep says where a firewall on this computer may be the cause.
+inline constexpr char FIREWALL_SENTENCE[] = "A firewall on this computer may be stopping them.";
 
 // macOS: arp -d -i <interface> -a as root; sudo arp -d -i <interface> -a
 // from a terminal, and without one the system's administrator dialog
@@ -115,21 +132,33 @@ QString bsd_desktop_flush_script();
 inline constexpr char BSD_FLUSH_PROMPT[] = "Orvane Gateway Finder needs administrator rights to clear the ARP cache "
                                            "of a network interface before the network scan.";
 
-// Where Linux shows the settings the Linux commands read: the neighbour
-// table's (per interface, and default/ for the whole system's) and each
-// interface's flags.
+// Folders where the Linux commands read their settings: the neighbour
+// table's (per interface, and default/ for the whole system's), and each
+// interface's flags and frame counters. Empty ones hold nothing, so that
+// no test reads the machine's own unless it names them.
 struct LinuxSettings {
-    QString neighbour_settings = QStringLiteral("/proc/sys/net/ipv4/neigh/");
-    QString interfaces = QStringLiteral("/sys/class/net/");
+    QString neighbour_settings;
+    QString interfaces;
 };
+
+// Where Linux shows them.
+inline const LinuxSettings LINUX_SYSTEM_SETTINGS{QStringLiteral("/proc/sys/net/ipv4/neigh/"),
+                                                 QStringLiteral("/sys/class/net/")};
 
 // Linux: ip -4 neigh flush dev <interface> (the ARP cache, IPv4's alone) as
 // root; from a terminal through sudo; without one, or without sudo, through
 // pkexec and the helper clear-arp-cache, which runs that flush for the one
 // interface it is given (no helper: no flush). Then ping -n -c 1 -W 0.001,
-// ip -4 neigh show.
+// ip -4 neigh show nud all, and ip -4 route get for the check that
+// requests leave.
 CommandSet linux_commands(const QString &clear_arp_cache, const LinuxSettings &settings = {});
 QList<NeighbourEntry> read_linux_listing(const QString &output);
+
+// The interface an ip -4 route get answer sends the address out of
+// straight onto its link ("192.168.1.5 dev eth0 src ..."); none for a
+// route of another type ("local ...", "broadcast ..."), through a gateway
+// ("... via 192.168.1.1 dev eth0 ..."), or an answer that failed.
+std::optional<QString> read_linux_route(const CommandResult &route);
 
 // How large the neighbour table may grow (default/gc_thresh3), and what it
 // is when nothing says otherwise. The table is the whole system's, but the
@@ -142,22 +171,22 @@ qsizetype linux_neighbour_table_limit(const QString &limit_file);
 
 // A neighbour that Linux resolved stays reachable for half the interface's
 // base_reachable_time_ms at the least; once stale, a busy table's collection
-// may drop it 5 seconds later. Read at half that time, the listing sees
-// every entry while it is still reachable. The file is the interface's own
-// (shown in every network namespace); where it is missing or says no
-// number, the kernel's default stands. Never more often than once a
-// second, whatever the setting: the whole table is read each time.
+// may drop it 5 seconds later. Read at half that time at the latest, the
+// listing sees every entry while it is still reachable. The file is the
+// interface's own (shown in every network namespace); where it is missing
+// or says no number, the kernel's default stands.
 inline constexpr std::chrono::milliseconds LINUX_DEFAULT_BASE_REACHABLE{30'000};
-inline constexpr std::chrono::milliseconds SHORTEST_LISTING_INTERVAL{1'000};
-std::chrono::milliseconds linux_listing_interval(const QString &base_reachable_file);
+std::chrono::milliseconds linux_longest_listing_interval(const QString &base_reachable_file);
 
 // Whether the interface resolves its neighbours' addresses, by its flags
-// file (/sys/class/net/<interface>/flags): not where IFF_NOARP is set, and
-// not where the file cannot be read, since the table can then tell nothing.
+// file (/sys/class/net/<interface>/flags): not where IFF_NOARP,
+// IFF_LOOPBACK or IFF_POINTOPOINT is set, which the kernel all treats as
+// needing no resolution, and not where the file cannot be read, since the
+// table can then tell nothing.
 bool linux_interface_resolves_addresses(const QString &flags_file);
 
-// The addresses an ip -4 neigh show listing holds an entry for on the
-// interface, in any state.
+// The addresses an ip -4 neigh show nud all listing holds an entry for on
+// the interface, in any state.
 QSet<QString> linux_addresses_listed(const QString &output, const QString &interface);
 
 // Whether a name may be handed to the desktop's administrator dialog: the

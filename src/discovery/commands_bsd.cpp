@@ -65,12 +65,17 @@ CommandSet bsd_commands()
         // macOS sets no fixed number of entries.
         .neighbour_table_limit = []() -> std::optional<qsizetype> { return std::nullopt; },
         // macOS keeps a resolved entry for 20 minutes (net.link.ether.inet.
-        // max_age), longer than the sweep of a /16 takes: one read at the end.
-        .listing_interval = [](const QString &) -> std::optional<std::chrono::milliseconds> { return std::nullopt; },
+        // max_age), longer than the sweep of a /16 takes.
+        .longest_listing_interval = [](const QString &) -> std::optional<std::chrono::milliseconds> {
+            return std::nullopt;
+        },
         // arp -an lists no entry still being resolved in a form to rely on:
         // ping's words tell.
         .table_shows_requests = [](const QString &) { return false; },
         .addresses_listed = {},
+        .route = {},
+        .read_route = {},
+        .frames_sent = [](const QString &) -> std::optional<quint64> { return std::nullopt; },
     };
 }
 

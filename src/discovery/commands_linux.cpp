@@ -20,23 +20,31 @@ QString bsd_hardware_address(const QString &lladdr)
     return octets.join(u':');
 }
 
-// The whole number a settings file holds (decimal, or hexadecimal after
-// "0x"), where it holds one above 0.
-std::optional<qint64> read_setting(const QString &path)
+// The whole number a file holds (decimal, or hexadecimal after "0x"), where
+// it holds one of 0 or more.
+std::optional<qint64> read_number(const QString &path)
 {
     QFile file(path);
     if (path.isEmpty() || !file.open(QIODevice::ReadOnly))
         return std::nullopt;
     bool is_number = false;
     const qint64 value = file.readAll().trimmed().toLongLong(&is_number, 0);
-    return is_number && value > 0 ? std::optional(value) : std::nullopt;
+    return is_number && value >= 0 ? std::optional(value) : std::nullopt;
 }
 
-// A file of the interface's own folder under dir; none for a name that is
-// not plain, which could lead the path elsewhere.
+// A setting: a number above 0.
+std::optional<qint64> read_setting(const QString &path)
+{
+    const std::optional<qint64> value = read_number(path);
+    return value && *value > 0 ? value : std::nullopt;
+}
+
+// A file of the interface's own folder under dir; none where there is no
+// folder, or for a name that is not plain, which could lead the path
+// elsewhere.
 QString interface_file(const QString &dir, const QString &interface, const QString &name)
 {
-    return is_plain_interface_name(interface) ? dir + interface + u'/' + name : QString();
+    return !dir.isEmpty() && is_plain_interface_name(interface) ? dir + interface + u'/' + name : QString();
 }
 
 // The interface a listing line names after "dev", or none.
@@ -80,14 +88,16 @@ CommandSet linux_commands(const QString &clear_arp_cache, const LinuxSettings &s
         .ping_failure = [](const CommandResult &ping) {
             return ping_failure(ping, {QStringLiteral("sendmsg"), QStringLiteral("connect")}, {0, 1});
         },
+        // nud all: also the entries that need no resolution (NOARP), which
+        // the plain listing leaves out.
         .listing = {QStringLiteral("ip"), QStringLiteral("-4"), QStringLiteral("neigh"),
-                    QStringLiteral("show")},
+                    QStringLiteral("show"), QStringLiteral("nud"), QStringLiteral("all")},
         .read_listing = read_linux_listing,
         .neighbour_table_limit = [settings]() -> std::optional<qsizetype> {
             return linux_neighbour_table_limit(settings.neighbour_settings + QStringLiteral("default/gc_thresh3"));
         },
-        .listing_interval = [settings](const QString &interface) -> std::optional<std::chrono::milliseconds> {
-            return linux_listing_interval(
+        .longest_listing_interval = [settings](const QString &interface) -> std::optional<std::chrono::milliseconds> {
+            return linux_longest_listing_interval(
                 interface_file(settings.neighbour_settings, interface, QStringLiteral("base_reachable_time_ms")));
         },
         .table_shows_requests = [settings](const QString &interface) {
@@ -95,22 +105,45 @@ CommandSet linux_commands(const QString &clear_arp_cache, const LinuxSettings &s
                 interface_file(settings.interfaces, interface, QStringLiteral("flags")));
         },
         .addresses_listed = linux_addresses_listed,
+        .route = [](const QString &address) {
+            return QStringList{QStringLiteral("ip"), QStringLiteral("-4"), QStringLiteral("route"),
+                               QStringLiteral("get"), address};
+        },
+        .read_route = read_linux_route,
+        .frames_sent = [settings](const QString &interface) -> std::optional<quint64> {
+            const std::optional<qint64> frames =
+                read_number(interface_file(settings.interfaces, interface, QStringLiteral("statistics/tx_packets")));
+            return frames ? std::optional(quint64(*frames)) : std::nullopt;
+        },
     };
 }
 
-std::chrono::milliseconds linux_listing_interval(const QString &base_reachable_file)
+std::chrono::milliseconds linux_longest_listing_interval(const QString &base_reachable_file)
 {
     const std::optional<qint64> base = read_setting(base_reachable_file);
-    return std::max((base ? std::chrono::milliseconds(*base) : LINUX_DEFAULT_BASE_REACHABLE) / 2,
-                    SHORTEST_LISTING_INTERVAL);
+    return (base ? std::chrono::milliseconds(*base) : LINUX_DEFAULT_BASE_REACHABLE) / 2;
 }
 
 bool linux_interface_resolves_addresses(const QString &flags_file)
 {
-    // IFF_NOARP of <net/if.h>, which Linux shows in the file as it is.
-    constexpr qint64 no_arp = 0x80;
+    // IFF_LOOPBACK, IFF_POINTOPOINT and IFF_NOARP of <net/if.h>, which Linux
+    // shows in the file as they are.
+    constexpr qint64 resolves_nothing = 0x8 | 0x10 | 0x80;
     const std::optional<qint64> flags = read_setting(flags_file);
-    return flags && !(*flags & no_arp);
+    return flags && !(*flags & resolves_nothing);
+}
+
+std::optional<QString> read_linux_route(const CommandResult &route)
+{
+    if (!route.started || route.failed)
+        return std::nullopt;
+    const QStringList fields = listing_fields(QStringView(route.standard_output).split(u'\n').first());
+    // A route of any type but unicast names its type first.
+    if (fields.isEmpty() || QHostAddress(fields[0]).protocol() != QAbstractSocket::IPv4Protocol ||
+        fields.contains(QStringLiteral("via")))
+        return std::nullopt;
+    const QString interface = listed_interface(fields);
+    return interface.isEmpty() ? std::nullopt : std::optional(interface);
 }
 
 QSet<QString> linux_addresses_listed(const QString &output, const QString &interface)

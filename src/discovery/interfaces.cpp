@@ -51,6 +51,23 @@ QList<PlatformInterface> platform_interfaces()
     return result;
 }
 
+QSet<quint32> machine_ipv4_addresses()
+{
+    QSet<quint32> addresses;
+    for (const QHostAddress &address : QNetworkInterface::allAddresses()) {
+        if (address.protocol() == QAbstractSocket::IPv4Protocol)
+            addresses.insert(address.toIPv4Address());
+    }
+    return addresses;
+}
+
+bool link_is_up(const QString &interface)
+{
+    // An interface that is gone gives no flags.
+    const QNetworkInterface::InterfaceFlags flags = QNetworkInterface::interfaceFromName(interface).flags();
+    return flags.testFlag(QNetworkInterface::IsUp) && flags.testFlag(QNetworkInterface::IsRunning);
+}
+
 QList<InterfaceEntry> get_filtered_interfaces(const QList<PlatformInterface> &interfaces)
 {
     QList<InterfaceEntry> filtered_interfaces;

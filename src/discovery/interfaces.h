@@ -2,6 +2,7 @@
 
 #include <QAbstractSocket>
 #include <QList>
+#include <QSet>
 #include <QString>
 
 // One IPv4 address of one interface, as the system reports it.
@@ -28,6 +29,14 @@ struct PlatformInterface {
 
 // The machine's interfaces with their address records, in the platform's order.
 QList<PlatformInterface> platform_interfaces();
+
+// Every IPv4 address the machine holds, on any of its interfaces.
+QSet<quint32> machine_ipv4_addresses();
+
+// Whether the machine has the interface, up and running: where its link
+// has gone (a cable pulled, a switch port down, Wi-Fi dropped) it is not
+// running, and where it was taken down not up.
+bool link_is_up(const QString &interface);
 
 // Every IPv4 record of the given interfaces whose address lies in one of the
 // private blocks, in the order given. Records without a netmask are left out:

@@ -1,6 +1,6 @@
 #include "neighbour_table.h"
 
-#include "gateways.h"
+#include "orvane_range.h"
 
 #include <QHostAddress>
 #include <QSet>
@@ -64,4 +64,9 @@ QList<NeighbourEntry> with_neighbours_gone(const QList<NeighbourEntry> &final_re
     std::stable_sort(neighbours.begin(), neighbours.end(),
                      [&](const NeighbourEntry &a, const NeighbourEntry &b) { return address(a) < address(b); });
     return neighbours;
+}
+
+bool neighbour_table_was_full(qsizetype entries, std::optional<qsizetype> limit)
+{
+    return limit && entries >= *limit - *limit / 64;
 }

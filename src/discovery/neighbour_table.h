@@ -8,6 +8,7 @@
 #include <QList>
 #include <QString>
 
+#include <optional>
 #include <utility>
 
 // One read of the system's neighbour table: the listing command's result,
@@ -40,3 +41,9 @@ void remember_neighbours(NeighbourWatch &watch, const TableRead &read);
 // it after it answered), in the order of the address, the listing's own.
 QList<NeighbourEntry> with_neighbours_gone(const QList<NeighbourEntry> &final_read,
                                            const QHash<NeighbourKey, NeighbourEntry> &seen);
+
+// Whether a listing of that many entries (one a non-blank line, resolved or
+// not: each takes a place in the table) shows a full table. The table is
+// the whole system's, so entries of other network namespaces, which the
+// listing does not show, count too: within 1/64 of the limit is full.
+bool neighbour_table_was_full(qsizetype entries, std::optional<qsizetype> limit);

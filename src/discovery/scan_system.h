@@ -3,6 +3,9 @@
 #include "command_runner.h"
 #include "commands.h"
 
+#include <QSet>
+#include <QString>
+
 #include <chrono>
 #include <functional>
 
@@ -21,6 +24,12 @@ struct ScanSystem {
     std::function<void()> end_commands;
     // When to read the neighbour table again during the sweep.
     Clock now = std::chrono::steady_clock::now;
+    // Every IPv4 address of the machine, on any interface; none known where
+    // empty.
+    std::function<QSet<quint32>()> machine_addresses;
+    // Whether the interface is there, up and running (its link has a
+    // carrier); not watched where empty.
+    std::function<bool(const QString &interface)> link_up;
 };
 
 // The build's command set, run for real and stoppable, with real pauses and

@@ -5,6 +5,8 @@
 #include <QHostAddress>
 #include <QSet>
 
+#include <algorithm>
+
 bool clear_arp_cache(const QString &interface, const ScanSystem &system)
 {
     const std::optional<QStringList> flush = system.commands.flush(interface, system.flush_rights());
@@ -14,45 +16,147 @@ bool clear_arp_cache(const QString &interface, const ScanSystem &system)
     return result.started && !result.failed;
 }
 
+std::chrono::steady_clock::duration listing_interval(std::optional<std::chrono::steady_clock::duration> last_read,
+                                                     std::optional<std::chrono::milliseconds> longest)
+{
+    std::chrono::steady_clock::duration interval = SHORTEST_LISTING_INTERVAL;
+    if (last_read)
+        interval = std::max(interval, *last_read * READS_SHARE_DIVISOR);
+    return longest ? std::min<std::chrono::steady_clock::duration>(interval, *longest) : interval;
+}
+
+QString link_lost_reason(const QString &interface)
+{
+    return QStringLiteral("The link of %1 was lost during the scan, before any Orvane Gateway had been seen, so "
+                          "the rest of the subnet was not reached.")
+        .arg(interface);
+}
+
 namespace {
 
+// A read that can tell what the table holds: one that started, ended with
+// status 0 and wrote no error. Any other is told by the read after the
+// sweep, in the command's own words.
+bool read_tells(const TableRead &read)
+{
+    return read.result.started && !read.result.failed && read.result.standard_error.trimmed().isEmpty();
+}
+
 // The check that the system sends the pings' requests at all, where the
-// table can show it: the addresses the table held an entry for on the
-// interface before the first ping, until one address it did not hold has
-// been pinged and looked for.
+// table can show it: the listing before the first ping, and the machine's
+// own addresses, which need no request; done once one ping has told.
 struct RequestCheck {
-    QSet<QString> held_before;
+    QString listed_before;
+    QSet<quint32> own_addresses;
     bool done = false;
 };
+
+// One ping of the check: the interface the system sends it out of, and
+// that interface's count of frames sent before it, where it has one.
+struct Probe {
+    QString interface;
+    std::optional<quint64> frames_before;
+};
+
+// The links watched, and when they were last looked at.
+struct LinkWatch {
+    QStringList interfaces;
+    std::chrono::steady_clock::time_point last_look;
+};
+
+void watch_link(LinkWatch &links, const QString &interface, const ScanSystem &system)
+{
+    // A link that is down at the start is told by what the pings say.
+    if (system.link_up && !links.interfaces.contains(interface) && system.link_up(interface))
+        links.interfaces.append(interface);
+}
+
+std::optional<QString> lost_link(LinkWatch &links, const ScanSystem &system)
+{
+    links.last_look = system.now();
+    for (const QString &interface : std::as_const(links.interfaces)) {
+        if (!system.link_up(interface))
+            return interface;
+    }
+    return std::nullopt;
+}
 
 std::optional<RequestCheck> start_request_check(const InterfaceEntry &interface, const ScanNetwork &network,
                                                 const ScanSystem &system)
 {
     // A /32's one ping goes to the machine itself, which needs no request.
-    if (network.prefix_length == 32 || !system.commands.table_shows_requests(interface.interface))
+    if (network.prefix_length == 32 || !system.commands.route ||
+        !system.commands.table_shows_requests(interface.interface))
         return std::nullopt;
     const TableRead read = read_neighbour_table(system);
-    // A listing that cannot be had is told by the read after the sweep.
-    if (!read.result.started)
+    if (!read_tells(read))
         return std::nullopt;
-    return RequestCheck{system.commands.addresses_listed(read.result.standard_output, interface.interface)};
+    RequestCheck check{read.result.standard_output,
+                       system.machine_addresses ? system.machine_addresses() : QSet<quint32>()};
+    check.own_addresses.insert(QHostAddress(interface.ip).toIPv4Address());
+    return check;
 }
 
-// After a ping that sent its request to an address that is not the
-// machine's own and that the table did not hold: whether the table now
-// holds an entry for it. Every other ping tells nothing.
-bool request_left(RequestCheck &check, const InterfaceEntry &interface, quint32 address, NeighbourWatch &watch,
-                  const ScanSystem &system)
+// Before the ping to address: whether it can tell, and where to look. An
+// address whose route leaves the machine by no running link that resolves
+// addresses tells nothing, and the check is done; one the table held
+// already on that link says nothing of this ping, and the next is tried.
+std::optional<Probe> start_probe(RequestCheck &check, quint32 address, LinkWatch &links, const ScanSystem &system)
 {
+    if (check.done || check.own_addresses.contains(address))
+        return std::nullopt;
     const QString text = ipv4_text(address);
-    if (check.done || address == QHostAddress(interface.ip).toIPv4Address() || check.held_before.contains(text))
-        return true;
+    const std::optional<QString> route =
+        system.commands.read_route(system.run(system.commands.route(text), Output::Capture));
+    // A link without a carrier sends no frame, firewall or not.
+    if (!route || !system.commands.table_shows_requests(*route) || (system.link_up && !system.link_up(*route))) {
+        check.done = true;
+        return std::nullopt;
+    }
+    if (system.commands.addresses_listed(check.listed_before, *route).contains(text))
+        return std::nullopt;
+    watch_link(links, *route, system);
+    return Probe{*route, system.commands.frames_sent(*route)};
+}
+
+// After a ping of the check that went out: why no request left, if so.
+std::optional<QString> no_request_left(RequestCheck &check, const Probe &probe, quint32 address,
+                                       const CommandResult &ping, NeighbourWatch &watch, const ScanSystem &system)
+{
     check.done = true;
+    // Both pings end with 0 on a reply alone.
+    if (ping.exit_code == 0)
+        return std::nullopt;
+    const std::optional<quint64> frames_after =
+        probe.frames_before ? system.commands.frames_sent(probe.interface) : std::nullopt;
     const TableRead read = read_neighbour_table(system);
-    if (!read.result.started)
-        return true;
+    if (!read_tells(read))
+        return std::nullopt;
     remember_neighbours(watch, read);
-    return system.commands.addresses_listed(read.result.standard_output, interface.interface).contains(text);
+    const QString text = ipv4_text(address);
+    const QString firewall = QStringLiteral(" ") + QLatin1String(FIREWALL_SENTENCE);
+    if (!system.commands.addresses_listed(read.result.standard_output, probe.interface).contains(text)) {
+        return QStringLiteral("The system sent no request to the addresses of the subnet: after %1 was pinged, its "
+                              "neighbour table held no entry for it.")
+                   .arg(text) +
+               firewall;
+    }
+    if (frames_after && *frames_after == *probe.frames_before) {
+        return QStringLiteral("The system sent no request to the addresses of the subnet: after %1 was pinged, no "
+                              "frame had left %2 to ask for its hardware address.")
+                   .arg(text, probe.interface) +
+               firewall;
+    }
+    return std::nullopt;
+}
+
+QString none_pinged(const QString &failure)
+{
+    QString error = QStringLiteral("No address of the subnet could be pinged.\nA ping could not send its request:\n\n") +
+                    failure;
+    if (is_firewall_refusal(failure))
+        error += QStringLiteral("\n\n") + QLatin1String(FIREWALL_SENTENCE);
+    return error;
 }
 
 } // namespace
@@ -68,20 +172,31 @@ Sweep ping_subnet(const InterfaceEntry &interface, const ScanSystem &system)
     Sweep sweep{.cache_cleared = clear_arp_cache(interface.interface, system)};
     system.pause(PAUSE_AFTER_FLUSH);
 
+    LinkWatch links{{}, system.now()};
+    watch_link(links, interface.interface, system);
     std::optional<RequestCheck> request_check = start_request_check(interface, *network, system);
-    const std::optional<std::chrono::milliseconds> read_interval =
-        system.commands.listing_interval(interface.interface);
+    const std::optional<std::chrono::milliseconds> longest_interval =
+        system.commands.longest_listing_interval(interface.interface);
+    std::optional<std::chrono::steady_clock::duration> read_cost;
     auto last_read = system.now();
     std::optional<QString> first_ping_failure;
     const quint64 count = host_count(*network);
     for (quint64 index = 0; index < count; ++index) {
+        if (system.now() - links.last_look >= LINK_CHECK_INTERVAL) {
+            if ((sweep.link_lost = lost_link(links, system)))
+                return sweep;
+        }
         // A read that cannot be had is left to the one after the sweep,
         // which tells why.
-        if (read_interval && system.now() - last_read >= *read_interval) {
+        if (system.now() - last_read >= listing_interval(read_cost, longest_interval)) {
+            const auto start = system.now();
             remember_neighbours(sweep.watch, read_neighbour_table(system));
             last_read = system.now();
+            read_cost = last_read - start;
         }
         const quint32 address = host_address(*network, index);
+        const std::optional<Probe> probe =
+            request_check ? start_probe(*request_check, address, links, system) : std::nullopt;
         const QStringList ping = system.commands.ping(ipv4_text(address));
         const CommandResult result = system.run(ping, Output::CaptureErrors);
         if (!result.started) {
@@ -92,19 +207,19 @@ Sweep ping_subnet(const InterfaceEntry &interface, const ScanSystem &system)
             ++sweep.pings_not_sent;
             if (!first_ping_failure)
                 first_ping_failure = failure;
-        } else if (request_check && !request_left(*request_check, interface, address, sweep.watch, system)) {
-            sweep.error = QStringLiteral("The system sent no request to the addresses of the subnet: after %1 was "
-                                         "pinged, its neighbour table held no entry for it. A firewall on this "
-                                         "computer may be stopping them.")
-                              .arg(ipv4_text(address));
-            return sweep;
+        } else if (probe) {
+            if ((sweep.error = no_request_left(*request_check, *probe, address, result, sweep.watch, system)))
+                return sweep;
         }
     }
+    if ((sweep.link_lost = lost_link(links, system)))
+        return sweep;
     if (sweep.pings_not_sent == count) {
-        sweep.error = QStringLiteral("No address of the subnet could be pinged:\n\n") + *first_ping_failure;
+        sweep.error = none_pinged(*first_ping_failure);
         return sweep;
     }
 
     system.pause(PAUSE_AFTER_PINGS);
+    sweep.link_lost = lost_link(links, system);
     return sweep;
 }

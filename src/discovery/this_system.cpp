@@ -1,3 +1,4 @@
+#include "interfaces.h"
 #include "local_network.h"
 #include "scan_system.h"
 
@@ -33,7 +34,7 @@ CommandSet platform_commands()
 #if defined(ORVANE_COMMANDS_BSD)
     return bsd_commands();
 #elif defined(ORVANE_COMMANDS_LINUX)
-    return linux_commands(flush_helper_path());
+    return linux_commands(flush_helper_path(), LINUX_SYSTEM_SETTINGS);
 #else
 #error "Build with ORVANE_COMMANDS set to bsd or linux"
 #endif
@@ -42,9 +43,13 @@ CommandSet platform_commands()
 ScanSystem this_system()
 {
     const auto stop = std::make_shared<CommandStop>();
-    return {platform_commands(), stoppable_runner(stop),
-            [](std::chrono::milliseconds duration) { std::this_thread::sleep_for(duration); },
-            current_flush_rights, [stop] { stop_commands(*stop); }};
+    return {.commands = platform_commands(),
+            .run = stoppable_runner(stop),
+            .pause = [](std::chrono::milliseconds duration) { std::this_thread::sleep_for(duration); },
+            .flush_rights = current_flush_rights,
+            .end_commands = [stop] { stop_commands(*stop); },
+            .machine_addresses = machine_ipv4_addresses,
+            .link_up = link_is_up};
 }
 
 LocalNetworkCheck platform_local_network_check()

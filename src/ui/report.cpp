@@ -12,6 +12,8 @@ QStringList missing_notes(const ScanOutcome &outcome)
         notes << QStringLiteral("The system's neighbour table was full, so some Orvane Gateways may be missing.");
     if (outcome.some_not_pinged)
         notes << QStringLiteral("Some addresses could not be pinged, so Orvane Gateways among them may be missing.");
+    if (outcome.link_lost)
+        notes << QStringLiteral("The network link was lost during the scan, so the rest of the subnet was not reached.");
     return notes;
 }
 

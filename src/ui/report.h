@@ -21,13 +21,15 @@ struct ScanOutcome {
     // report says gateways may be missing.
     bool neighbour_table_full = false;
     bool some_not_pinged = false;
+    // The link went during the sweep: the rest of the subnet was not reached.
+    bool link_lost = false;
 };
 
 // "The following Orvane Gateways were detected:", a blank line, one
 // "IP: ... - MAC: ..." line per entry in list order; then, each after a
 // blank line, why some addresses may be out of date after a failed flush,
-// and why some gateways may be missing after a full neighbour table or
-// pings that could not be sent.
+// and why some gateways may be missing after a full neighbour table,
+// pings that could not be sent or a link lost during the sweep.
 QString report_text(const ScanOutcome &outcome);
 
 // Shows what was found, or that nothing was, and returns once it is dismissed.

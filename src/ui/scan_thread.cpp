@@ -28,11 +28,15 @@ ScanOutcome perform_scan(const InterfaceEntry &interface, const ScanSystem &scan
     if (sweep.error)
         return {.error = sweep.error, .cache_cleared = sweep.cache_cleared};
     const GatewaySearch search = find_orvane_gateways(scan, sweep.watch);
+    // With the link lost and nothing seen, "none found" would be no answer.
+    if (sweep.link_lost && !search.error && search.gateways.isEmpty())
+        return {.error = link_lost_reason(*sweep.link_lost), .cache_cleared = sweep.cache_cleared};
     return {.gateways = search.gateways,
             .error = search.error,
             .cache_cleared = sweep.cache_cleared,
             .neighbour_table_full = search.neighbour_table_full,
-            .some_not_pinged = sweep.pings_not_sent > 0};
+            .some_not_pinged = sweep.pings_not_sent > 0,
+            .link_lost = sweep.link_lost.has_value()};
 }
 
 } // namespace

@@ -208,11 +208,19 @@ case_bsd_commands() {
     press Return
     ends_with 0 || return 1
     bsd_sweep_ran "sudo arp -d -i en0 -a" "arp -d -i en0 -a" || return 1
-    # The pauses: 2 seconds after the flush, 3 after the last ping.
-    awk '{ time[NR] = $1 } END {
+    # The pauses: 2 seconds after the flush, 3 after the last ping; the
+    # reads between the pings at a quarter of a second at the least.
+    awk '{ time[NR] = $1; read[NR] = $2 == "arp" && $3 == "-an" } END {
             after_flush = time[3] - time[2]; after_pings = time[NR] - time[NR - 1]
-            printf "pause after the flush %.2f s, after the pings %.2f s\n", after_flush, after_pings
-            exit !(after_flush >= 2 && after_flush < 3 && after_pings >= 3 && after_pings < 4) }' \
+            reads = 0; closest = 1000
+            for (line = 3; line < NR; line++) {
+                if (!read[line]) continue
+                if (reads++ && time[line] - last < closest) closest = time[line] - last
+                last = time[line]
+            }
+            printf "pause after the flush %.2f s, after the pings %.2f s; %d reads between the pings, %.2f s apart at the closest\n",
+                after_flush, after_pings, reads, closest
+            exit !(after_flush >= 2 && after_flush < 3 && after_pings >= 3 && after_pings < 4 && closest >= 0.25) }' \
         "$command_log"
 }
 
@@ -314,10 +322,11 @@ local_network_refused_lab() {
 }
 
 # bsd_sweep_ran COMMAND...: the stand-ins were run with these flush commands,
-# then a ping of every host of 192.168.77.0/24 and the listing, in order.
+# then a ping of every host of 192.168.77.0/24 and the listing, in order,
+# with reads of the listing between the pings.
 bsd_sweep_ran() {
     local commands expected
-    commands=$(cut -d' ' -f2- "$command_log")
+    commands=$(cut -d' ' -f2- "$command_log" | sed '$!{/^arp -an$/d}')
     expected=$(
         printf '%s\n' "$@"
         for host in $(seq 1 254); do echo "ping -c 1 -W 1 192.168.77.$host"; done
@@ -832,8 +841,8 @@ case_interface_down() {
     lab_in_program ip addr flush dev en0 && lab_in_program ip link set en0 down || return 1
     press Tab space
     look failed "Scan Failed" &&
-        says failed "The network scan could not be completed." "No address of the subnet could be pinged:" \
-            "Network is unreachable" || return 1
+        says failed "The network scan could not be completed." "No address of the subnet could be pinged." \
+            "A ping could not send its request:" "Network is unreachable" || return 1
     press Return
     ends_with 1
 }
@@ -849,7 +858,7 @@ case_windows_on_the_work_area() {
     standins_create
     # The system's own ip, with 120 gateways more in the table's listing.
     write_standin ip '/sbin/ip "$@" || exit
-[ "$*" = "-4 neigh show" ] || exit 0
+[ "$*" = "-4 neigh show nud all" ] || exit 0
 host=1
 while [ $host -le 120 ]; do echo "10.1.0.$host dev en1 lladdr 00:08:00:4a:1c:2f STALE"; host=$((host + 1)); done'
     panel_start 200 || return 1
@@ -973,8 +982,8 @@ case_bsd_interface_down() {
     start_program "$bsd_program" PATH="$standins:$PATH" COMMAND_LOG="$command_log"
     start_the_scan || return 1
     look failed "Scan Failed" &&
-        says failed "The network scan could not be completed." "No address of the subnet could be pinged:" \
-            "ping: sendto: Network is down" || return 1
+        says failed "The network scan could not be completed." "No address of the subnet could be pinged." \
+            "A ping could not send its request:" "ping: sendto: Network is down" || return 1
     press Return
     ends_with 1
 }
@@ -986,7 +995,8 @@ case_bsd_interface_down() {
 # neighbour table holds no entry for the address pinged. Either way the
 # scan fails, saying why, rather than report that no gateway was found.
 case_firewall_rejects() {
-    firewall_case reject "No address of the subnet could be pinged:" "ping: sendmsg: Operation not permitted"
+    firewall_case reject "No address of the subnet could be pinged." "A ping could not send its request:" \
+        "ping: sendmsg: Operation not permitted" "firewall on this computer may be stopping them."
 }
 
 case_firewall_drops() {
@@ -1023,6 +1033,172 @@ case_silent_subnet() {
         never_says report "could not be pinged" || return 1
     press Return
     ends_with 0
+}
+
+# Machines as people have them, where the first address pinged is not on
+# the chosen interface's link: the scan works, and finds the gateway.
+
+# A laptop on one LAN by cable (en0) and by Wi-Fi (here en1), the Wi-Fi
+# address chosen: the system sends the pings through the cable, and the
+# neighbours' entries stand under en0.
+case_dual_homed() {
+    lab_create
+    lab_add_program 192.168.77.20/24
+    lab_add_program_interface en1 192.168.77.21/24
+    lab_add_host 00:08:00:4a:1c:2f 192.168.77.40/24
+    start_program
+    greet && choose_address "- 192.168.77.21 (Subnet Mask: 255.255.255.0)" || return 1
+    finds_the_gateway "IP: 192.168.77.40 - MAC: 0:8:0:4a:1c:2f" || return 1
+    lab_in_program ip -4 neigh show dev en0 | grep -q '^192\.168\.77\.40 ' ||
+        { echo "the gateway's entry was not under en0:"; lab_in_program ip -4 neigh show; return 1; }
+}
+
+# Two addresses of one subnet on en0, the second chosen: the first address
+# pinged is the machine's own, which answers through lo.
+case_same_subnet_address() {
+    lab_create
+    lab_add_program 192.168.77.1/24 192.168.77.7/24
+    lab_add_host 00:08:00:4a:1c:2f 192.168.77.40/24
+    start_program
+    greet && choose_address "- 192.168.77.7 (Subnet Mask: 255.255.255.0)" || return 1
+    finds_the_gateway "IP: 192.168.77.40 - MAC: 0:8:0:4a:1c:2f"
+}
+
+# A container bridge of the machine's own whose /28 lies inside the LAN's
+# /24: its own address is the first pinged, and the next ones go to the
+# bridge, where one container lives, not to the LAN. The bridge's
+# broadcast address, 192.168.90.15, is one that ping will not ping.
+case_container_bridge() {
+    lab_create
+    lab_add_program 192.168.90.10/24
+    lab_add_container_bridge br-ogf 192.168.90.1/28 02:42:ac:11:00:05 192.168.90.5/28 || return 1
+    lab_add_host 00:08:00:4a:1c:2f 192.168.90.40/24
+    start_program
+    start_the_scan || return 1
+    finds_the_gateway "IP: 192.168.90.40 - MAC: 0:8:0:4a:1c:2f" "could not be pinged"
+}
+
+# An address of the LAN's subnet on lo (a service address, say), which the
+# kernel resolves nothing for: it is the first pinged.
+case_loopback_address() {
+    lab_create
+    lab_add_program 192.168.77.10/24
+    lab_in_program ip addr add 192.168.77.1/32 dev lo || return 1
+    lab_add_host 00:08:00:4a:1c:2f 192.168.77.40/24
+    start_program
+    greet || return 1
+    look selection "Select Network Interface" && says selection "- 192.168.77.1 (Subnet Mask: 255.255.255.255)" ||
+        return 1
+    press Down
+    look selection-second "Select Network Interface" &&
+        says selection-second "- 192.168.77.10 (Subnet Mask: 255.255.255.0)" || return 1
+    press Tab space
+    look confirmation "Network Scan Info" && says confirmation "Scanning subnet: 192.168.77.0/24" && press Tab space ||
+        return 1
+    finds_the_gateway "IP: 192.168.77.40 - MAC: 0:8:0:4a:1c:2f"
+}
+
+# choose_address TEXT: the option of the selection window that reads TEXT
+# (the first shown, or the next: the platform gives the order), then
+# Proceed.
+choose_address() {
+    look selection "Select Network Interface" || return 1
+    if ! grep -qF -- "$1" "$artifacts/selection.txt"; then
+        press Down
+        look selection "Select Network Interface" && says selection "$1" || return 1
+    fi
+    press Tab space
+    look confirmation "Network Scan Info" && press Tab space
+}
+
+# finds_the_gateway LINE [NOTE]: the report lists that one gateway, with
+# no note but NOTE, and the program ends with status 0.
+finds_the_gateway() {
+    look report "Orvane Gateways Found" && [ "$(gateway_lines report)" = "$1" ] ||
+        { echo "report lines:"; gateway_lines report 2>/dev/null; return 1; }
+    local note
+    for note in "The network link was lost" "could not be pinged" "$not_cleared"; do
+        if [ "$note" = "${2:-}" ]; then says report "$note"; else never_says report "$note"; fi || return 1
+    done
+    press Return
+    ends_with 0
+}
+
+# The link lost mid-sweep, on a /22 with two gateways at its start and one
+# at its end: the cable pulled (the far end of en0's veth set down, so the
+# carrier goes while address and route stay), or the interface taken down.
+# The system drops en0's entries with the link; the report still lists the
+# two gateways that answered before, says that the link was lost, and never
+# names the one the sweep did not reach.
+case_carrier_lost() {
+    link_lost_case pull_the_cable
+}
+
+case_link_taken_down() {
+    link_lost_case take_en0_down
+}
+
+pull_the_cable() {
+    ip -n "$lab_prefix-lan" link set "$lab_program_port" down
+}
+
+take_en0_down() {
+    lab_in_program ip link set en0 down
+}
+
+# link_lost_case FUNCTION: the scan, with FUNCTION run once a read of the
+# table (through a stand-in ip that logs each run of the system's own) has
+# started after both early gateways were resolved.
+link_lost_case() {
+    lab_create
+    lab_add_program 10.80.0.1/22
+    lab_add_host 00:08:00:4a:1c:2f 10.80.0.2/22
+    lab_add_host 00:08:00:4b:20:11 10.80.0.3/22
+    lab_add_host 00:08:00:4c:30:22 10.80.3.250/22
+    standins_create
+    write_standin ip 'exec /sbin/ip "$@"'
+    start_program "$program" PATH="$standins:$PATH" COMMAND_LOG="$command_log"
+    start_the_scan || return 1
+    local tries=0 reads
+    until [ "$(lab_in_program ip -4 neigh show dev en0 | grep -cE '^10\.80\.0\.[23] .*lladdr')" -eq 2 ]; do
+        tries=$((tries + 1))
+        [ $tries -lt 600 ] || { echo "the early gateways were never resolved"; return 1; }
+        sleep 0.05
+    done
+    reads=$(grep -c ' ip -4 neigh show nud all$' "$command_log")
+    until [ "$(grep -c ' ip -4 neigh show nud all$' "$command_log")" -gt "$reads" ]; do
+        tries=$((tries + 1))
+        [ $tries -lt 600 ] || { echo "no read of the table came"; return 1; }
+        sleep 0.05
+    done
+    "$1" || return 1
+    echo "the link went with $(lab_in_program ip -4 neigh show dev en0 | grep -c .) entries on en0"
+    look report "Orvane Gateways Found" &&
+        says report "The network link was lost during the scan" || return 1
+    [ "$(gateway_lines report)" = $'IP: 10.80.0.2 - MAC: 0:8:0:4a:1c:2f\nIP: 10.80.0.3 - MAC: 0:8:0:4b:20:11' ] ||
+        { echo "report lines:"; gateway_lines report; return 1; }
+    press Return
+    ends_with 0
+}
+
+# A firewall that drops the ARP requests on their way out (an arp family
+# output rule): ping says nothing, the table holds an entry being resolved
+# for each address, and no frame leaves en0. The scan fails, saying so,
+# rather than report that no gateway was found.
+case_arp_output_drop() {
+    lab_create
+    lab_add_program 192.168.77.10/24
+    lab_add_host 00:08:00:4a:1c:2f 192.168.77.40/24
+    lab_in_program nft add table arp ogf_firewall &&
+        lab_in_program nft add chain arp ogf_firewall output '{ type filter hook output priority 0; }' &&
+        lab_in_program nft add rule arp ogf_firewall output drop || return 1
+    start_program
+    start_the_scan || return 1
+    look failed "Scan Failed" &&
+        says failed "The network scan could not be completed." "The system sent no request to the addresses of the" \
+            "was pinged, no frame had left" "firewall on this computer may be stopping them." || return 1
+    press Return
+    ends_with 1
 }
 
 # Not cases of the program: what the runner's self-test drives. case_hold

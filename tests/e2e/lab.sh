@@ -3,7 +3,8 @@
 # beyond creating and removing the namespaces it names.
 #
 #   LAN namespace   <prefix>-lan, holding the bridge br0
-#   program         <prefix>-app, its interface en0 on the bridge
+#   program         <prefix>-app, its interface en0 on the bridge (port
+#                   $lab_program_port), and any more that a case gives it
 #   neighbours      <prefix>-hN, each with eth0 on the bridge, its own MAC and address
 
 lab_prefix="ogf$$"
@@ -23,11 +24,14 @@ lab_create() {
     ip -n "$lab_prefix-lan" link set lo up
 }
 
-# lab_attach NAMESPACE IFNAME MAC: a veth from the bridge into NAMESPACE.
+# lab_attach NAMESPACE IFNAME MAC [BRIDGE_NAMESPACE BRIDGE]: a veth from the
+# LAN's bridge (or that bridge) into NAMESPACE; its port is $lab_port.
 lab_attach() {
-    local namespace=$1 ifname=$2 mac=$3 port="p${#lab_namespaces[@]}"
-    ip -n "$lab_prefix-lan" link add "$port" type veth peer name "$ifname" netns "$namespace"
-    ip -n "$lab_prefix-lan" link set "$port" master br0 up
+    local namespace=$1 ifname=$2 mac=$3 bridge_namespace=${4:-$lab_prefix-lan} bridge=${5:-br0}
+    local port="p${#lab_namespaces[@]}$ifname"
+    lab_port=$port
+    ip -n "$bridge_namespace" link add "$port" type veth peer name "$ifname" netns "$namespace"
+    ip -n "$bridge_namespace" link set "$port" master "$bridge" up
     [ -n "$mac" ] && ip -n "$namespace" link set dev "$ifname" address "$mac"
     # IPv4 alone on the wire, so a capture shows only what the sweep caused.
     ip netns exec "$namespace" sysctl -qw net.ipv6.conf.all.disable_ipv6=1 net.ipv6.conf.default.disable_ipv6=1
@@ -40,10 +44,32 @@ lab_add_program() {
     ip netns add "$lab_prefix-app"
     lab_namespaces+=("$lab_prefix-app")
     lab_attach "$lab_prefix-app" en0 ""
+    lab_program_port=$lab_port
     local address
     for address in "$@"; do
         ip -n "$lab_prefix-app" addr add "$address" dev en0
     done
+}
+
+# lab_add_program_interface IFNAME ADDRESS/PREFIX: one more interface of the
+# program's on the LAN, as a laptop's Wi-Fi beside its cable.
+lab_add_program_interface() {
+    lab_attach "$lab_prefix-app" "$1" ""
+    ip -n "$lab_prefix-app" addr add "$2" dev "$1"
+}
+
+# lab_add_container_bridge BRIDGE ADDRESS/PREFIX MAC ADDRESS/PREFIX: a bridge
+# of the program's own with that address, as a container engine makes, and
+# one container on it.
+lab_add_container_bridge() {
+    ip -n "$lab_prefix-app" link add "$1" type bridge &&
+        ip -n "$lab_prefix-app" addr add "$2" dev "$1" &&
+        ip -n "$lab_prefix-app" link set "$1" up || return 1
+    local namespace="$lab_prefix-c${#lab_namespaces[@]}"
+    ip netns add "$namespace"
+    lab_namespaces+=("$namespace")
+    lab_attach "$namespace" eth0 "$3" "$lab_prefix-app" "$1"
+    ip -n "$namespace" addr add "$4" dev eth0
 }
 
 # lab_add_host MAC ADDRESS/PREFIX: one neighbour.

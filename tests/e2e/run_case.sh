@@ -43,6 +43,7 @@ declare -A case_uses=(
     [bsd_interface_down]="script"
     [firewall_rejects]="nft"
     [firewall_drops]="nft"
+    [arp_output_drop]="nft"
     [installed_package]="cpack dpkg-deb dpkg-query apt-get lintian appstreamcli desktop-file-validate xprop dbus-daemon dbus-send pkcheck"
 )
 source "$here/../needs.sh"

@@ -1,4 +1,4 @@
-#include "discovery/gateways.h"
+#include "discovery/orvane_range.h"
 #include "fuzz_checks.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
