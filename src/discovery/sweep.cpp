@@ -1,5 +1,6 @@
 #include "sweep.h"
 
+#include "scan_failures.h"
 #include "scan_network.h"
 
 #include <QHostAddress>
@@ -61,8 +62,7 @@ Sweep ping_subnet(const InterfaceEntry &interface, const ScanSystem &system)
 {
     const std::optional<ScanNetwork> network = form_scan_network(interface.ip, interface.netmask);
     if (!network) {
-        return {.error = QStringLiteral("The address %1 with subnet mask \"%2\" does not form an IPv4 network.")
-                             .arg(interface.ip, interface.netmask)};
+        return {.error = no_network_reason(interface.ip, interface.netmask)};
     }
 
     Sweep sweep{.cache_cleared = clear_arp_cache(interface.interface, system)};
@@ -85,7 +85,7 @@ Sweep ping_subnet(const InterfaceEntry &interface, const ScanSystem &system)
         const QStringList ping = system.commands.ping(ipv4_text(address));
         const CommandResult result = system.run(ping, Output::CaptureErrors);
         if (!result.started) {
-            sweep.error = QStringLiteral("The command \"%1\" could not be started: %2").arg(ping.first(), result.start_error);
+            sweep.error = not_started_reason(ping.first(), result.start_error);
             return sweep;
         }
         if (const std::optional<QString> failure = system.commands.ping_failure(result)) {
@@ -93,15 +93,12 @@ Sweep ping_subnet(const InterfaceEntry &interface, const ScanSystem &system)
             if (!first_ping_failure)
                 first_ping_failure = failure;
         } else if (request_check && !request_left(*request_check, interface, address, sweep.watch, system)) {
-            sweep.error = QStringLiteral("The system sent no request to the addresses of the subnet: after %1 was "
-                                         "pinged, its neighbour table held no entry for it. A firewall on this "
-                                         "computer may be stopping them.")
-                              .arg(ipv4_text(address));
+            sweep.error = no_request_reason(ipv4_text(address));
             return sweep;
         }
     }
     if (sweep.pings_not_sent == count) {
-        sweep.error = QStringLiteral("No address of the subnet could be pinged:\n\n") + *first_ping_failure;
+        sweep.error = no_ping_sent_reason(*first_ping_failure);
         return sweep;
     }
 

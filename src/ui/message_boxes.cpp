@@ -167,11 +167,11 @@ std::unique_ptr<QDialog> long_listing_dialog(QWidget *root, BoxTitles titles, co
     return dialog;
 }
 
-void show_message_box(QWidget *root, QMessageBox::Icon icon, const QString &title, const QString &text)
+void show_message_box(QWidget *root, QMessageBox::Icon icon, const BoxMessage &box)
 {
     if (quit_requested())
         return;
-    run_modal(*make_box(root, icon, title, text));
+    run_modal(*make_box(root, icon, box.title, box.text));
 }
 
 QString plain_text(const ListedText &text)

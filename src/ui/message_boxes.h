@@ -4,6 +4,8 @@
 #include <QString>
 #include <QStringList>
 
+#include "texts.h"
+
 #include <memory>
 
 class QDialog;
@@ -36,7 +38,7 @@ inline constexpr char BOX_TEXT_PROPERTY[] = "orvane_box_text";
 // always Qt's own box, never the system's native alert, which would drop
 // anything but its text (and on some macOS releases its buttons cannot be
 // clicked with older Qt).
-void show_message_box(QWidget *root, QMessageBox::Icon icon, const QString &title, const QString &text);
+void show_message_box(QWidget *root, QMessageBox::Icon icon, const BoxMessage &box);
 
 // A text with a list in its middle: head, the lines, and the tail, parted
 // by blank lines (an empty tail and its blank line left out).

@@ -1,0 +1,39 @@
+#include "scan_failures.h"
+
+QString no_network_reason(const QString &ip, const QString &netmask)
+{
+    return QStringLiteral("The address %1 with subnet mask \"%2\" does not form an IPv4 network.").arg(ip, netmask);
+}
+
+QString not_started_reason(const QString &command, const QString &start_error)
+{
+    return QStringLiteral("The command \"%1\" could not be started: %2").arg(command, start_error);
+}
+
+QString command_failed_reason(const QString &command, const QString &said)
+{
+    const QString failed = QStringLiteral("The command \"%1\" failed.").arg(command);
+    return said.isEmpty() ? failed : failed + QStringLiteral("\n\n") + said;
+}
+
+QString no_ping_sent_reason(const QString &first_failure)
+{
+    return QStringLiteral("No address of the subnet could be pinged:\n\n") + first_failure;
+}
+
+QString no_request_reason(const QString &address)
+{
+    return QStringLiteral("The system sent no request to the addresses of the subnet: after %1 was pinged, its "
+                          "neighbour table held no entry for it. A firewall on this computer may be stopping them.")
+        .arg(address);
+}
+
+QString ping_signal_failure()
+{
+    return QStringLiteral("ping was ended by a signal.");
+}
+
+QString ping_status_failure(int status)
+{
+    return QStringLiteral("ping ended with status %1.").arg(status);
+}
