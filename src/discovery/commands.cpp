@@ -55,7 +55,7 @@ std::optional<QString> ping_failure(const CommandResult &ping, const QStringList
         if (!line.trimmed().isEmpty())
             return line.trimmed();
     }
-    return ping.exit_code < 0 ? ping_signal_failure() : ping_status_failure(ping.exit_code);
+    return ping.exit_code < 0 ? ping_signal_failure() : ping_status_failure(QString::number(ping.exit_code));
 }
 
 QString command_text(const QStringList &argv)

@@ -33,7 +33,7 @@ QString ping_signal_failure()
     return QStringLiteral("ping was ended by a signal.");
 }
 
-QString ping_status_failure(int status)
+QString ping_status_failure(const QString &status)
 {
     return QStringLiteral("ping ended with status %1.").arg(status);
 }

@@ -26,4 +26,4 @@ QString no_request_reason(const QString &address);
 
 // A ping that wrote nothing: how it ended.
 QString ping_signal_failure();
-QString ping_status_failure(int status);
+QString ping_status_failure(const QString &status);
