@@ -159,10 +159,8 @@ grep -qF "$version" "$manual" && fail "the manual page names the version $versio
 
 # Words where the check reads them: no title or sentence in a string of
 # another file (comments and preprocessor lines aside).
-outside=$(for file in src/ui/*.cpp src/discovery/*.cpp; do
-    case $file in src/ui/texts.cpp | src/discovery/scan_failures.cpp) continue ;; esac
-    grep -nE '"[A-Z][a-z]+ [^"]*"' "$file" | grep -vE '^[0-9]+:[[:space:]]*(//|#)' | sed "s|^|$file:|"
-done)
+outside=$(grep -nE '"[A-Z][a-z]+ [^"]*"' $(ls src/ui/*.cpp src/discovery/*.cpp | grep -vxE 'src/ui/texts.cpp|src/discovery/scan_failures.cpp') |
+    grep -vE '^[^:]*:[0-9]+:[[:space:]]*(//|#)')
 while read -r line; do
     [ -n "$line" ] && fail "words outside src/ui/texts.cpp and src/discovery/scan_failures.cpp: $line"
 done <<<"$outside"
@@ -175,7 +173,7 @@ done
 files=0
 while read -r file; do
     files=$((files + 1))
-    grep -qF -e "\`$file\`" -e "\`$(basename "$file")\`" docs/architecture.md ||
+    grep -qF -e "\`$file\`" -e "\`${file##*/}\`" docs/architecture.md ||
         fail "$file is not named in docs/architecture.md"
 done <<<"$(find src -type f | sort)"
 echo "$files files of src/, each named in docs/architecture.md"
