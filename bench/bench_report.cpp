@@ -133,6 +133,9 @@ int main(int argc, char *argv[])
             many_times.push_back(seconds_to_show(many, &root, paint));
         }
         ratios.push_back(many_times.back() / area_times.back());
+        std::printf("round %d (%s first): 4,094 lines %.1f ms, bare area %.1f ms, ratio %.2f\n", round + 1,
+                    round % 2 == 0 ? "report" : "area", many_times.back() * 1000, area_times.back() * 1000,
+                    ratios.back());
     }
     std::printf("report painted: 4,094 lines %.1f ms, 4 lines %.1f ms, a bare text area of the 4,094 lines %.1f ms "
                 "(medians of %d rounds); median of the rounds' ratios %.2f times the floor (goal: at most 1.5)\n",
