@@ -25,6 +25,13 @@ print_texts=$2 version=$3 release_date=$4
 failures=0
 fail() { echo "FAIL: $*"; failures=$((failures + 1)); }
 tab=$(printf '\t')
+nl='
+'
+# Whether TEXT has LINE as a whole line of its own, and whether it holds
+# PART: bash's own matching, which the many checks below need without a
+# process each.
+has_line() { case "$nl$2$nl" in *"$nl$1$nl"*) return 0 ;; esac; return 1; }
+holds() { case "$2" in *"$1"*) return 0 ;; esac; return 1; }
 manual=packaging/orvane-gateway-finder.1.in
 
 texts=$("$print_texts") || { echo "FAIL: $print_texts did not print the program's texts"; exit 1; }
@@ -92,16 +99,16 @@ while IFS="$tab" read -r kind first second third; do
     case $kind in
     box)
         boxes=$((boxes + 1))
-        grep -qxF -e "**$first**: $second" -e "**$first** (macOS): $second" <<<"$cells" ||
+        has_line "**$first**: $second" "$cells" || has_line "**$first** (macOS): $second" "$cells" ||
             fail "the README's table has no row for the box \"$first\": $second"
-        grep -qxF "$first$tab$second" <<<"$diagnostics" ||
+        has_line "$first$tab$second" "$diagnostics" ||
             fail "the manual page's DIAGNOSTICS has no entry for the box \"$first\": $second"
         ;;
     note)
         notes=$((notes + 1))
-        grep -qxF "Note under $first: $third" <<<"$cells" ||
+        has_line "Note under $first: $third" "$cells" ||
             fail "the README's table has no row \"Note under $first: $third\""
-        grep -qxF "$third${tab}Under $second:" <<<"$diagnostics" ||
+        has_line "$third${tab}Under $second:" "$diagnostics" ||
             fail "the manual page's DIAGNOSTICS has no entry $third, \"Under $second:\""
         ;;
     esac
@@ -112,14 +119,18 @@ expected_cells=$(awk -F "$tab" '$1 == "box" { print "**" $2 "**: " $3 } $1 == "n
 while read -r cell; do
     case $cell in
     \*\** | Note*)
-        grep -qxF "$(sed 's/^\(\*\*[^*]*\*\*\) (macOS):/\1:/' <<<"$cell")" <<<"$expected_cells" ||
+        case $cell in
+        \*\**"** (macOS): "*) plain="${cell%%"** (macOS): "*}**: ${cell#*"** (macOS): "}" ;;
+        *) plain=$cell ;;
+        esac
+        has_line "$plain" "$expected_cells" ||
             fail "the README's table has a row the program does not show: $cell"
         ;;
     esac
 done <<<"$cells"
 expected_entries=$(awk -F "$tab" -v tab="$tab" '$1 == "box" { print $2 tab $3 } $1 == "note" { print $4 tab "Under " $3 ":" }' <<<"$expected")
 while read -r entry; do
-    grep -qxF "$entry" <<<"$expected_entries" ||
+    has_line "$entry" "$expected_entries" ||
         fail "the manual page's DIAGNOSTICS has an entry the program does not show: ${entry%%"$tab"*}"
 done <<<"$diagnostics"
 echo "$boxes boxes and $notes notes checked against the README's table and the manual page"
@@ -131,12 +142,12 @@ manual_joined=$(tr '\n' ' ' <<<"$manual_text" | tr -s ' ')
 while IFS="$tab" read -r kind text; do
     case $kind in
     window)
-        grep -qF "**$text**" <<<"$readme_joined" || fail "the README does not name the window \"$text\" (in bold)"
-        grep -qxF "$text" <<<"$manual_text" || fail "the manual page does not name the window \"$text\" (on a line of its own)"
+        holds "**$text**" "$readme_joined" || fail "the README does not name the window \"$text\" (in bold)"
+        has_line "$text" "$manual_text" || fail "the manual page does not name the window \"$text\" (on a line of its own)"
         ;;
     ping | dialog)
-        grep -qF "\"$text\"" <<<"$readme_joined" || fail "the README does not quote \"$text\""
-        grep -qF "\"$text\"" <<<"$manual_joined" || fail "the manual page does not quote \"$text\""
+        holds "\"$text\"" "$readme_joined" || fail "the README does not quote \"$text\""
+        holds "\"$text\"" "$manual_joined" || fail "the manual page does not quote \"$text\""
         ;;
     esac
 done <<<"$texts"
@@ -171,9 +182,10 @@ for name in $(sed -nE 's/^[A-Za-z]+ ([a-z_]*(_box|_title|_note))\(.*/\1/p' src/u
 done
 
 files=0
+architecture=$(cat docs/architecture.md)
 while read -r file; do
     files=$((files + 1))
-    grep -qF -e "\`$file\`" -e "\`${file##*/}\`" docs/architecture.md ||
+    holds "\`$file\`" "$architecture" || holds "\`${file##*/}\`" "$architecture" ||
         fail "$file is not named in docs/architecture.md"
 done <<<"$(find src -type f | sort)"
 echo "$files files of src/, each named in docs/architecture.md"
