@@ -18,12 +18,13 @@ for item in CMakeLists.txt src packaging tests docs README.md CHANGELOG.md scrip
     cp -R "$source_dir/$item" "$tree/" || exit 1
 done
 
-# print_texts alone, from the copy: its libraries and nothing else.
+# print_texts alone, from the copy: its libraries and nothing else, built
+# with no build type (no debug information, no optimisation), the quickest.
 build_printer() {
     cmake --build "$build" --target print_texts --parallel 4 >"$work/build.log" 2>&1 ||
         { echo "print_texts did not build:"; tail -20 "$work/build.log"; }
 }
-cmake -S "$tree" -B "$build" -DCMAKE_BUILD_TYPE=Debug -DBUILD_TESTING=ON -DORVANE_BENCHMARKS=OFF \
+cmake -S "$tree" -B "$build" -DCMAKE_BUILD_TYPE= -DBUILD_TESTING=ON -DORVANE_BENCHMARKS=OFF \
     -DQt6_DIR="$qt6_dir" >"$work/configure.log" 2>&1 || { cat "$work/configure.log"; exit 1; }
 build_printer
 
