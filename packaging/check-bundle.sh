@@ -7,7 +7,11 @@
 # - every Mach-O file in it loads only the system's libraries (/System,
 #   /usr/lib) and the bundle's own (@rpath, @executable_path, @loader_path),
 #   and looks for @rpath only inside the bundle: nothing under /opt/homebrew,
-#   /usr/local or a Qt install;
+#   /usr/local or a Qt install; no run path twice, which dyld refuses
+#   (macOS 15.4 and later);
+# - the executable has a run path (LC_RPATH), and each @rpath library it
+#   loads is found through its run paths, in their order as dyld takes
+#   them, inside the bundle;
 # - each is built for both arm64 and x86_64;
 # - the executable's minimum macOS, in each architecture, and Info.plist's
 #   LSMinimumSystemVersion are MINIMUM_MACOS;
@@ -41,7 +45,7 @@ while IFS= read -r -d '' file; do
 done < <(find "$app" -type f -print0)
 [ ${#machos[@]} -gt 0 ] || fail "no Mach-O file in $app"
 
-for macho in "${machos[@]}"; do
+for macho in ${machos[@]+"${machos[@]}"}; do
     name=${macho#"$app"/}
     archs=" $(lipo -archs "$macho") "
     for arch in arm64 x86_64; do
@@ -59,6 +63,9 @@ for macho in "${machos[@]}"; do
             *) fail "$name ($arch) looks for its libraries in $run_path, outside the bundle" ;;
             esac
         done < <(load_command_values "$macho" "$arch" LC_RPATH path)
+        while read -r run_path; do
+            fail "$name ($arch) has the run path $run_path twice, which dyld refuses to load (duplicate LC_RPATH)"
+        done < <(load_command_values "$macho" "$arch" LC_RPATH path | sort | uniq -d)
     done
 done
 
@@ -68,6 +75,48 @@ for arch in arm64 x86_64; do
     [ -n "$built_for" ] || built_for=$(load_command_values "$executable" "$arch" LC_VERSION_MIN_MACOSX version)
     [ "$built_for" = "$minimum" ] || fail "the executable ($arch) needs macOS ${built_for:-?}, not $minimum"
 done
+# in_bundle PATH: whether the file lies inside the bundle, once "..", "."
+# and symbolic links are resolved.
+app_physical=$(cd "$app" && pwd -P)
+in_bundle() {
+    local folder
+    folder=$(cd "$(dirname "$1")" 2>/dev/null && pwd -P) || return 1
+    case $folder/ in
+    "$app_physical"/*) return 0 ;;
+    *) return 1 ;;
+    esac
+}
+# Where dyld looks for the executable's @rpath libraries: in each of its run
+# paths in turn, @executable_path and @loader_path being its own folder. A
+# library found first outside the bundle is loaded from there.
+executable_folder=$(dirname "$executable")
+for arch in arm64 x86_64; do
+    run_paths=$(load_command_values "$executable" "$arch" LC_RPATH path)
+    if [ -z "$run_paths" ]; then
+        fail "the executable ($arch) has no run path (LC_RPATH), so dyld finds none of its @rpath libraries (\"no LC_RPATH's found\")"
+        continue
+    fi
+    while read -r library; do
+        found=
+        while read -r run_path; do
+            case $run_path in
+            @executable_path*) folder=$executable_folder${run_path#@executable_path} ;;
+            @loader_path*) folder=$executable_folder${run_path#@loader_path} ;;
+            *) folder=$run_path ;;
+            esac
+            if [ -e "$folder/${library#@rpath/}" ]; then
+                found=$folder/${library#@rpath/}
+                break
+            fi
+        done <<<"$run_paths"
+        if [ -z "$found" ]; then
+            fail "the executable ($arch) loads $library, which none of its run paths ($(printf '%s\n' "$run_paths" | paste -s -d ' ' -)) finds in the bundle"
+        elif ! in_bundle "$found"; then
+            fail "the executable ($arch) loads $library from $found, outside the bundle"
+        fi
+    done < <(otool -arch "$arch" -L "$executable" | awk '/^\t@rpath\// { print $1 }')
+done
+
 claimed=$(plutil -extract LSMinimumSystemVersion raw -o - "$app/Contents/Info.plist")
 [ "$claimed" = "$minimum" ] || fail "Info.plist claims macOS $claimed, not $minimum"
 

@@ -33,39 +33,46 @@ standin arch '[ "$1" = -x86_64 ] && [ ! -f "$facts/rosetta" ] && exit 1; shift; 
 
 # bundle: a sound one, which each case then breaks in one place.
 bundle() {
-    app=$work/orvane-gateway-finder.app
+    app="$work/Orvane Gateway Finder.app"
+    executable="$app/Contents/MacOS/Orvane Gateway Finder"
     rm -rf "$app" && mkdir -p "$app/Contents/MacOS" "$app/Contents/Frameworks/QtCore.framework/Versions/A" \
         "$app/Contents/Resources"
-    printf '#!/bin/sh\n# Mach-O\nexec /bin/sleep 30\n' >"$app/Contents/MacOS/orvane-gateway-finder"
-    chmod 755 "$app/Contents/MacOS/orvane-gateway-finder"
+    printf '#!/bin/sh\n# Mach-O\nexec /bin/sleep 30\n' >"$executable"
+    chmod 755 "$executable"
     echo '# Mach-O' >"$app/Contents/Frameworks/QtCore.framework/Versions/A/QtCore"
     echo 'icon' >"$app/Contents/Resources/orvane-gateway-finder.icns"
     cat >"$app/Contents/Info.plist" <<'PLIST'
 <dict>
     <key>CFBundleExecutable</key>
-    <string>orvane-gateway-finder</string>
+    <string>Orvane Gateway Finder</string>
     <key>LSMinimumSystemVersion</key>
     <string>12.0</string>
 </dict>
 PLIST
     printf '%s\n' "@rpath/QtCore.framework/Versions/A/QtCore (compatibility version 6.0.0, current version 6.8.3)" \
         "/System/Library/Frameworks/AppKit.framework/Versions/C/AppKit (compatibility version 45.0.0, current version 2575.20.19)" \
-        "/usr/lib/libc++.1.dylib (compatibility version 1.0.0, current version 1800.105.0)" >"$facts/orvane-gateway-finder.libs"
+        "/usr/lib/libc++.1.dylib (compatibility version 1.0.0, current version 1800.105.0)" >"$facts/Orvane Gateway Finder.libs"
     printf '%s\n' "@rpath/QtCore.framework/Versions/A/QtCore (compatibility version 6.0.0, current version 6.8.3)" \
         "/usr/lib/libSystem.B.dylib (compatibility version 1.0.0, current version 1351.0.0)" >"$facts/QtCore.libs"
-    echo "x86_64 arm64" >"$facts/orvane-gateway-finder.archs"
+    echo "x86_64 arm64" >"$facts/Orvane Gateway Finder.archs"
     echo "x86_64 arm64" >"$facts/QtCore.archs"
-    load_commands 12.0 @executable_path/../Frameworks >"$facts/orvane-gateway-finder.loads"
+    load_commands 12.0 @executable_path/../Frameworks >"$facts/Orvane Gateway Finder.loads"
     load_commands 12.0 @loader_path/../../.. >"$facts/QtCore.loads"
     echo 0 >"$facts/codesign.status"
     : >"$facts/rosetta"
     rm -f "$facts"/*.loads.* "$facts"/*.libs.*
 }
 
-# load_commands MINOS RUN_PATH: otool -l's build version and run path.
+# load_commands MINOS [RUN_PATH...]: otool -l's build version and run paths.
 load_commands() {
+    local run_path number=20
     printf '%s\n' "Load command 9" "      cmd LC_BUILD_VERSION" "  cmdsize 32" " platform 1" "    minos $1" \
-        "      sdk 15.2" "Load command 20" "          cmd LC_RPATH" "      cmdsize 48" "         path $2 (offset 12)"
+        "      sdk 15.2"
+    shift
+    for run_path in "$@"; do
+        printf '%s\n' "Load command $number" "          cmd LC_RPATH" "      cmdsize 48" "         path $run_path (offset 12)"
+        number=$((number + 1))
+    done
 }
 
 failed=0
@@ -103,13 +110,13 @@ case_is "a Mac without Rosetta" ""
 grep -qF "Rosetta is not installed, so the x86_64 slice was not started" "$work/out" ||
     { echo "FAIL: a Mac without Rosetta is not told"; failed=$((failed + 1)); }
 bundle
-load_commands 12.0 /Users/runner/work/Qt/6.8.3/macos/lib >"$facts/orvane-gateway-finder.loads"
+load_commands 12.0 /Users/runner/work/Qt/6.8.3/macos/lib >"$facts/Orvane Gateway Finder.loads"
 case_is "a run path into the Qt install" "looks for its libraries in /Users/runner/work/Qt/6.8.3/macos/lib"
 bundle
 echo "arm64" >"$facts/QtCore.archs"
 case_is "a framework for one architecture" "QtCore is not built for x86_64"
 bundle
-load_commands 15.0 @executable_path/../Frameworks >"$facts/orvane-gateway-finder.loads.x86_64"
+load_commands 15.0 @executable_path/../Frameworks >"$facts/Orvane Gateway Finder.loads.x86_64"
 case_is "the SDK's minimum in one architecture" "the executable (x86_64) needs macOS 15.0, not 12.0"
 bundle
 sed 's|<string>12.0</string>|<string>11.0</string>|' "$app/Contents/Info.plist" >"$work/Info.plist" &&
@@ -120,6 +127,37 @@ echo 1 >"$facts/codesign.status"
 case_is "a broken signature" "the signature does not verify"
 bundle
 printf '#!/bin/sh\n# Mach-O\necho "dyld: Library not loaded: @rpath/QtDBus.framework/Versions/A/QtDBus" >&2\nexit 134\n' \
-    >"$app/Contents/MacOS/orvane-gateway-finder"
+    >"$executable"
 case_is "an app that ends at start" "the app (arm64) ended at start with status 134: dyld: Library not loaded"
+bundle
+load_commands 12.0 >"$facts/Orvane Gateway Finder.loads"
+case_is "an executable without a run path" \
+    "the executable (arm64) has no run path (LC_RPATH), so dyld finds none of its @rpath libraries"
+bundle
+load_commands 12.0 @executable_path/../Frameworks @executable_path/../Frameworks >"$facts/Orvane Gateway Finder.loads"
+case_is "a run path twice" \
+    "Contents/MacOS/Orvane Gateway Finder (arm64) has the run path @executable_path/../Frameworks twice"
+bundle
+echo "@rpath/QtGui.framework/Versions/A/QtGui (compatibility version 6.0.0, current version 6.8.3)" \
+    >>"$facts/Orvane Gateway Finder.libs"
+case_is "an @rpath library missing from the bundle" \
+    "the executable (arm64) loads @rpath/QtGui.framework/Versions/A/QtGui, which none of its run paths (@executable_path/../Frameworks) finds in the bundle"
+bundle
+echo "@rpath/QtCore.framework/Versions/A/QtCore (compatibility version 6.0.0, current version 6.8.3)" \
+    >"$facts/Orvane Gateway Finder.libs.x86_64"
+load_commands 12.0 @executable_path/../Library @loader_path/../Frameworks >"$facts/Orvane Gateway Finder.loads.x86_64"
+case_is "a later run path that finds the library" ""
+bundle
+mkdir -p "$work/Qt/lib/QtCore.framework/Versions/A"
+echo '# Mach-O' >"$work/Qt/lib/QtCore.framework/Versions/A/QtCore"
+load_commands 12.0 "$work/Qt/lib" @executable_path/../Frameworks >"$facts/Orvane Gateway Finder.loads"
+case_is "an @rpath library found first in the Qt install" \
+    "the executable (arm64) loads @rpath/QtCore.framework/Versions/A/QtCore from $work/Qt/lib/QtCore.framework/Versions/A/QtCore, outside the bundle"
+bundle
+mkdir -p "$work/elsewhere"
+load_commands 12.0 @executable_path/../../../elsewhere >"$facts/Orvane Gateway Finder.loads"
+mkdir -p "$work/elsewhere/QtCore.framework/Versions/A"
+echo '# Mach-O' >"$work/elsewhere/QtCore.framework/Versions/A/QtCore"
+case_is "a run path that climbs out of the bundle" \
+    "loads @rpath/QtCore.framework/Versions/A/QtCore from $app/Contents/MacOS/../../../elsewhere/QtCore.framework/Versions/A/QtCore, outside the bundle"
 [ $failed -eq 0 ]

@@ -5,8 +5,9 @@
 #   every note, with the boxes it stands under, is an entry of the README's
 #   table of messages and of the manual page's DIAGNOSTICS, word for word,
 #   and neither has an entry the program does not show;
-# - every window title is named in both; ping's own words and the
-#   administrator dialog's reason are quoted in both;
+# - every window title is named in both; ping's own words, and the reason
+#   of Linux's administrator dialog (the polkit action's), are quoted in
+#   both, the Mac's administrator prompt in the README;
 # - the commands in the manual page are the ones the program runs;
 # - the README's toolchain is the one CMakeLists.txt asks for, and it names
 #   the version, which the manual page takes from the build;
@@ -145,12 +146,20 @@ while IFS="$tab" read -r kind text; do
         holds "**$text**" "$readme_joined" || fail "the README does not name the window \"$text\" (in bold)"
         has_line "$text" "$manual_text" || fail "the manual page does not name the window \"$text\" (on a line of its own)"
         ;;
-    ping | dialog)
+    ping)
         holds "\"$text\"" "$readme_joined" || fail "the README does not quote \"$text\""
         holds "\"$text\"" "$manual_joined" || fail "the manual page does not quote \"$text\""
         ;;
+    dialog)
+        holds "\"$text\"" "$readme_joined" || fail "the README does not quote the Mac's administrator prompt \"$text\""
+        ;;
     esac
 done <<<"$texts"
+# Linux's administrator dialog says the polkit action's message.
+polkit=$(sed -n 's/.*<message>\(.*\)<\/message>.*/\1/p' packaging/org.orvane.gateway-finder.policy.in)
+[ -n "$polkit" ] || fail "the polkit action has no message"
+holds "\"$polkit\"" "$readme_joined" || fail "the README does not quote the polkit action's message \"$polkit\""
+holds "\"$polkit\"" "$manual_joined" || fail "the manual page does not quote the polkit action's message \"$polkit\""
 
 commands=$(sed -n "s/^command$tab//p" <<<"$texts")
 listed=$(manual_entries 'COMMANDS AND NETWORK TRAFFIC' | sed "s/$tab.*//")

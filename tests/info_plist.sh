@@ -16,7 +16,7 @@ expect() {
 }
 expect CFBundleName "Orvane Gateway Finder"
 expect CFBundleIdentifier org.orvane.gateway-finder
-expect CFBundleExecutable orvane-gateway-finder
+expect CFBundleExecutable "Orvane Gateway Finder"
 expect CFBundleIconFile orvane-gateway-finder.icns
 expect CFBundlePackageType APPL
 expect CFBundleShortVersionString "$version"

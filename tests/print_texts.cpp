@@ -5,7 +5,7 @@
 //   box     TITLE  PARAGRAPH...        a message box, its text by paragraphs
 //   note    TITLE|TITLE  TEXT          a note, and the boxes it stands under
 //   ping    TEXT                       ping's failure where it wrote nothing
-//   dialog  TEXT                       the administrator dialog's reason
+//   dialog  TEXT                       the Mac's administrator prompt
 //   command ARGUMENTS                  a command line of the Linux set, with
 //                                      "interface" and "address" in place
 // Every "Scan Failed" box is printed once for each reason the core gives.
@@ -98,7 +98,7 @@ int main()
 
     print({QStringLiteral("ping"), ping_signal_failure()});
     print({QStringLiteral("ping"), ping_status_failure(filled)});
-    print({QStringLiteral("dialog"), QString::fromUtf8(FLUSH_REASON)});
+    print({QStringLiteral("dialog"), QString::fromUtf8(BSD_FLUSH_PROMPT)});
 
     const CommandSet linux = linux_commands(QStringLiteral("clear-arp-cache"));
     for (const QStringList &command : {*linux.flush(QStringLiteral("interface"), {.running_as_root = true}),

@@ -11,7 +11,7 @@ set -uo pipefail
 source_dir=$1
 
 source "$(dirname "$0")/needs.sh"
-needs "the package test" git cmake cpack dpkg-deb sha256sum hardening-check lintian
+needs "the package test" git cmake cpack dpkg-deb cmp hardening-check lintian
 
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
@@ -36,13 +36,13 @@ build() {
 
 first=$(build 022 "$work/first") || fail "the first build failed"
 second=$(build 002 "$work/a/second/clone") || fail "the second build failed"
-if [ "$(sha256sum <"$first")" != "$(sha256sum <"$second")" ]; then
+if ! cmp -s "$first" "$second"; then
     echo "the two packages differ:"
     cmp -l "$first" "$second" | head -n 5
     diff <(dpkg-deb -c "$first") <(dpkg-deb -c "$second") | head -n 20
     exit 1
 fi
-echo "the same package twice: $(sha256sum <"$first" | cut -d' ' -f1)"
+echo "the same package twice: $(wc -c <"$first") bytes, byte for byte"
 
 dpkg-deb -x "$first" "$work/contents"
 # Control-flow protection is a property of every object linked, the C

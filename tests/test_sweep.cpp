@@ -18,11 +18,11 @@ const InterfaceEntry slash30{"en0", "10.20.30.41", "255.255.255.252"};
 const QString helper = "/usr/libexec/orvane-gateway-finder/clear-arp-cache";
 
 // The one script osascript is given, whatever the interface is called; its
-// prompt says why, as the polkit action's message does.
+// prompt names the program and says why.
 const QString desktop_script = "on run argv\n"
                                "do shell script \"/usr/sbin/arp -d -i \" & quoted form of (item 1 of argv) & \" -a\" "
-                               "with prompt \"Authentication is required to clear the ARP cache of a network "
-                               "interface before the network scan\" with administrator privileges\n"
+                               "with prompt \"Orvane Gateway Finder needs administrator rights to clear the ARP cache "
+                               "of a network interface before the network scan.\" with administrator privileges\n"
                                "end run";
 
 // A folder of Linux settings files, as /proc/sys/net/ipv4/neigh/ and
@@ -580,14 +580,18 @@ private slots:
     }
 
     // The administrator dialog gives the same reason on both systems: the
-    // polkit action's message is the one the macOS script's prompt says.
-    void flush_reason_is_the_polkit_message()
+    // macOS prompt, which names the program, and the polkit action's
+    // message, whose dialog names it itself. The script carries the prompt.
+    void flush_prompt_gives_the_polkit_reason()
     {
         QFile policy(POLKIT_POLICY);
         QVERIFY(policy.open(QIODevice::ReadOnly));
-        const QString text = QString::fromUtf8(policy.readAll());
-        QCOMPARE(text.section("<message>", 1).section("</message>", 0, 0), QString(FLUSH_REASON));
-        QVERIFY(desktop_script.contains(QString("with prompt \"%1\"").arg(FLUSH_REASON)));
+        const QString message = QString::fromUtf8(policy.readAll()).section("<message>", 1).section("</message>", 0, 0);
+        const QString polkit_start = "Authentication is required to ";
+        QVERIFY2(message.startsWith(polkit_start), qPrintable(message));
+        QCOMPARE(QString(BSD_FLUSH_PROMPT),
+                 "Orvane Gateway Finder needs administrator rights to " + message.mid(polkit_start.size()) + ".");
+        QVERIFY(bsd_desktop_flush_script().contains(QString("with prompt \"%1\"").arg(BSD_FLUSH_PROMPT)));
     }
 
     void missing_ping_stops_the_sweep()

@@ -105,14 +105,15 @@ QList<NeighbourEntry> read_bsd_listing(const QString &output);
 
 // The script osascript runs for the flush from the desktop. The interface
 // name is never part of it: it comes as the script's one argument. Its
-// prompt says why the system's dialog asks, which would otherwise name
-// osascript alone.
+// prompt is BSD_FLUSH_PROMPT.
 QString bsd_desktop_flush_script();
 
-// The reason the administrator dialog gives for the flush, on both systems:
-// the polkit action's message says the same.
-inline constexpr char FLUSH_REASON[] =
-    "Authentication is required to clear the ARP cache of a network interface before the network scan";
+// The prompt of the Mac's administrator dialog for the flush: it names the
+// program, since the dialog itself names only osascript. The polkit
+// action's message gives the same reason after "Authentication is required
+// to "; polkit's dialog names the program itself.
+inline constexpr char BSD_FLUSH_PROMPT[] = "Orvane Gateway Finder needs administrator rights to clear the ARP cache "
+                                           "of a network interface before the network scan.";
 
 // Where Linux shows the settings the Linux commands read: the neighbour
 // table's (per interface, and default/ for the whole system's) and each

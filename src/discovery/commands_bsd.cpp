@@ -19,13 +19,13 @@ QString strip_parentheses(const QString &field)
 
 QString bsd_desktop_flush_script()
 {
-    // The reason holds no quote or backslash, so it stands in the
+    // The prompt holds no quote or backslash, so it stands in the
     // AppleScript string as it is.
     return QStringLiteral("on run argv\n"
                           "do shell script \"/usr/sbin/arp -d -i \" & quoted form of (item 1 of argv) & \" -a\" "
                           "with prompt \"%1\" with administrator privileges\n"
                           "end run")
-        .arg(QLatin1String(FLUSH_REASON));
+        .arg(QLatin1String(BSD_FLUSH_PROMPT));
 }
 
 CommandSet bsd_commands()

@@ -240,7 +240,7 @@ case_bsd_desktop() {
     walk_to_report && reports "IP: 192.168.77.40 - MAC: 0:8:0:4a:1c:2f" || return 1
     press Return
     ends_with 0 &&
-        bsd_sweep_ran 'osascript -e on run argv|do shell script "/usr/sbin/arp -d -i " & quoted form of (item 1 of argv) & " -a" with prompt "Authentication is required to clear the ARP cache of a network interface before the network scan" with administrator privileges|end run en0' ||
+        bsd_sweep_ran 'osascript -e on run argv|do shell script "/usr/sbin/arp -d -i " & quoted form of (item 1 of argv) & " -a" with prompt "Orvane Gateway Finder needs administrator rights to clear the ARP cache of a network interface before the network scan." with administrator privileges|end run en0' ||
         return 1
     capture_stop
     local datagrams
