@@ -2,7 +2,9 @@
 # The documentation check fails on each kind of change it is there to catch,
 # and passes where nothing changed: in a copy of the tree, with a build of
 # print_texts of its own, each change is made alone, the check run, and the
-# change taken back. Bash 3.2 and BSD tools, as a Mac has them.
+# change taken back. The changes to the documents come first, on the
+# untouched build; each change to the code is built, and the code put back
+# is built with the next one. Bash 3.2 and BSD tools, as a Mac has them.
 #   documentation_catches.sh SOURCE_DIR WORK_DIR QT6_DIR VERSION RELEASE_DATE
 set -u
 source_dir=$1 work=$2 qt6_dir=$3 version=$4 release_date=$5
@@ -44,7 +46,7 @@ catches() {
     if cmp -s "$file" "$work/original"; then
         fail "$name: the change did not apply to $2"
     else
-        build_printer
+        case $2 in src/*) build_printer ;; esac
         said=$(check)
         status=$?
         if [ $status -eq 0 ]; then
@@ -62,31 +64,6 @@ catches() {
 
 said=$(check) || { fail "the check fails on the tree as it is:"; echo "$said"; }
 
-catches "one word of a box's message" src/ui/texts.cpp \
-    'no row for the box "No Interfaces Found"' \
-    sed 's/in the allowed subnets/in the permitted subnets/'
-catches "a Scan Failed reason reworded" src/discovery/scan_failures.cpp \
-    'no row for the box "Scan Failed": .*had no entry' \
-    sed 's/neighbour table held no entry/neighbour table had no entry/'
-catches "a box whose owner is not root, its words in place" src/ui/flow.cpp \
-    'words outside .*No Choice Made' \
-    sed 's/show_message_box(root, QMessageBox::Critical, selection_canceled_box());/show_message_box(root->window(), QMessageBox::Critical, {QStringLiteral("No Choice Made"), QStringLiteral("Nothing was chosen.")});/'
-catches "a box's title renamed" src/ui/texts.cpp \
-    'no row for the box "Selection Cancelled"' \
-    sed 's/"Selection Canceled"/"Selection Cancelled"/'
-catches "a box that the printer does not print" src/ui/texts.h \
-    'does not print no_choice_box' \
-    awk '{ print } /^BoxMessage selection_canceled_box\(\);/ { print "BoxMessage no_choice_box();" }'
-catches "a window title renamed" src/ui/texts.cpp \
-    'window "Network Scan Details"' \
-    sed 's/"Network Scan Info"/"Network Scan Details"/'
-catches "a note added with append" src/ui/report.cpp \
-    'no row for the box "No Orvane Gateways".*listed twice' \
-    awk '{ print } /notes << some_not_pinged_note\(\);/ { print "    notes.append(QStringLiteral(\"Some Orvane Gateways may be listed twice.\"));" }'
-catches "a note under another report" src/ui/report.cpp \
-    'no row "Note under \*\*Orvane Gateways Found\*\* and \*\*No Orvane Gateways\*\*: "The ARP cache' \
-    awk '/if \(!outcome.cache_cleared\)/ { skip = 2 } skip > 0 { skip--; next } { print }
-        /QStringList notes;/ && !done { print "    if (!outcome.cache_cleared)"; print "        notes << cache_not_cleared_note();"; done = 1 }'
 catches "the manual losing Local Network Access" packaging/orvane-gateway-finder.1.in \
     'DIAGNOSTICS has no entry for the box "Local Network Access":' \
     sed '/^\.B Local Network Access$/,/^\.TP$/d'
@@ -105,5 +82,30 @@ catches "a version the README gives that the build does not ask for" README.md \
 catches "the version's notes neither released nor under Unreleased" CHANGELOG.md \
     'Unreleased' \
     sed "s/To be released as $version/To be released/"
+catches "one word of a box's message" src/ui/texts.cpp \
+    'no row for the box "No Interfaces Found"' \
+    sed 's/in the allowed subnets/in the permitted subnets/'
+catches "a Scan Failed reason reworded" src/discovery/scan_failures.cpp \
+    'no row for the box "Scan Failed": .*had no entry' \
+    sed 's/neighbour table held no entry/neighbour table had no entry/'
+catches "a box whose owner is not root, its words in place" src/ui/flow.cpp \
+    'words outside .*No Choice Made' \
+    sed 's/show_message_box(root, QMessageBox::Critical, selection_canceled_box());/show_message_box(root->window(), QMessageBox::Critical, {QStringLiteral("No Choice Made"), QStringLiteral("Nothing was chosen.")});/'
+catches "a box's title renamed" src/ui/texts.cpp \
+    'no row for the box "Selection Cancelled"' \
+    sed 's/"Selection Canceled"/"Selection Cancelled"/'
+catches "a window title renamed" src/ui/texts.cpp \
+    'window "Network Scan Details"' \
+    sed 's/"Network Scan Info"/"Network Scan Details"/'
+catches "a note added with append" src/ui/report.cpp \
+    'no row for the box "No Orvane Gateways".*listed twice' \
+    awk '{ print } /notes << some_not_pinged_note\(\);/ { print "    notes.append(QStringLiteral(\"Some Orvane Gateways may be listed twice.\"));" }'
+catches "a note under another report" src/ui/report.cpp \
+    'no row "Note under \*\*Orvane Gateways Found\*\* and \*\*No Orvane Gateways\*\*: "The ARP cache' \
+    awk '/if \(!outcome.cache_cleared\)/ { skip = 2 } skip > 0 { skip--; next } { print }
+        /QStringList notes;/ && !done { print "    if (!outcome.cache_cleared)"; print "        notes << cache_not_cleared_note();"; done = 1 }'
+catches "a box that the printer does not print" src/ui/texts.h \
+    'does not print no_choice_box' \
+    awk '{ print } /^BoxMessage selection_canceled_box\(\);/ { print "BoxMessage no_choice_box();" }'
 
 [ $failures -eq 0 ]
