@@ -39,14 +39,14 @@ check() {
 # the edited file), fails, and says EXPECTED (an extended regular
 # expression) among its failures.
 catches() {
-    name=$1 file=$tree/$2 expected=$3
+    name=$1 path=$2 file=$tree/$2 expected=$3
     shift 3
     cp "$file" "$work/original" || exit 1
     "$@" <"$work/original" >"$file"
     if cmp -s "$file" "$work/original"; then
-        fail "$name: the change did not apply to $2"
+        fail "$name: the change did not apply to $path"
     else
-        case $2 in src/*) build_printer ;; esac
+        case $path in src/*) build_printer ;; esac
         said=$(check)
         status=$?
         if [ $status -eq 0 ]; then
