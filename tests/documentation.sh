@@ -1,55 +1,202 @@
 #!/bin/bash
-# The documentation says what the program does: every box title and report
-# note of src/ui/ stands in the README's table of messages and in the manual
-# page's DIAGNOSTICS, and every title in that table is one the program has;
-# every file of src/ is named in docs/architecture.md; the README's two
-# set-up commands are there, each on a line of its own, and are the scripts
-# that .ci/run calls; CHANGELOG.md has an entry for the version, dated as
-# the release.
-#   documentation.sh SOURCE_DIR VERSION RELEASE_DATE
-set -uo pipefail
+# The documentation says what the program does, in the program's own words,
+# which print_texts prints as the code builds them:
+# - every box (title and whole text, a "Scan Failed" box for each reason) and
+#   every note, with the boxes it stands under, is an entry of the README's
+#   table of messages and of the manual page's DIAGNOSTICS, word for word,
+#   and neither has an entry the program does not show;
+# - every window title is named in both; ping's own words, and the reason
+#   of Linux's administrator dialog (the polkit action's), are quoted in
+#   both, the Mac's administrator prompt in the README;
+# - the commands in the manual page are the ones the program runs;
+# - the README's toolchain is the one CMakeLists.txt asks for, and it names
+#   the version, which the manual page takes from the build;
+# - no title or sentence of the front end stands outside src/ui/texts.cpp,
+#   nor a reason of the core outside src/discovery/scan_failures.cpp, and
+#   print_texts prints each that they make;
+# - every file of src/ is named in docs/architecture.md; the README's two
+#   set-up commands are there, each on a line of its own, and are the
+#   scripts that .ci/run calls; CHANGELOG.md has the version's notes, under
+#   its release heading or, until then, under "Unreleased".
+# Bash 3.2 and BSD tools, as a Mac has them.
+#   documentation.sh SOURCE_DIR PRINT_TEXTS VERSION RELEASE_DATE
+set -u
 cd "$1" || exit 1
-version=$2 release_date=$3
+print_texts=$2 version=$3 release_date=$4
 failures=0
 fail() { echo "FAIL: $*"; failures=$((failures + 1)); }
+tab=$(printf '\t')
+nl='
+'
+# Whether TEXT has LINE as a whole line of its own, and whether it holds
+# PART: bash's own matching, which the many checks below need without a
+# process each.
+has_line() { case "$nl$2$nl" in *"$nl$1$nl"*) return 0 ;; esac; return 1; }
+holds() { case "$2" in *"$1"*) return 0 ;; esac; return 1; }
+manual=packaging/orvane-gateway-finder.1.in
 
-# The README's table: the rows under "When something goes wrong".
-table=$(sed -n '/^## When something goes wrong/,/^## /p' README.md | grep '^| ')
-# The manual page's DIAGNOSTICS, its markup taken off and its lines joined.
-diagnostics=$(sed -n '/^\.SH DIAGNOSTICS/,/^\.SH EXIT/p' packaging/orvane-gateway-finder.1.in |
-    sed 's/\\(lq//g; s/\\(rq//g; s/\\-/-/g; s/\\f[BIPR]//g; s/^\.[A-Z][A-Z]* *//' | tr '\n' ' ')
+texts=$("$print_texts") || { echo "FAIL: $print_texts did not print the program's texts"; exit 1; }
 
-title_pattern='show_(message_box\(root, QMessageBox::[A-Za-z]+|listing_box\(root), QStringLiteral\("[^"]+"\)'
-# Read line by line: bash 3.2, the Mac's, has no mapfile.
-titles=() notes=()
-while IFS= read -r title; do titles+=("$title"); done < <(grep -ohE "$title_pattern" src/ui/*.cpp |
-    sed 's/.*QStringLiteral("\(.*\)")$/\1/' | sort -u)
-# Every box shown, its title where the pattern reads it.
-[ "$(grep -ohE 'show_(message|listing)_box\(root,' src/ui/*.cpp | wc -l)" = "$(grep -ohE "$title_pattern" src/ui/*.cpp | wc -l)" ] ||
-    fail "a box in src/ui/ is shown with its title where this check does not read it"
-while IFS= read -r note; do notes+=("$note"); done < <(grep -ohE 'notes << QStringLiteral\("[^"]+"\)' src/ui/*.cpp |
-    sed 's/.*QStringLiteral("\(.*\)")$/\1/')
-[ ${#titles[@]} -gt 0 ] || fail "no box title found in src/ui/"
-[ ${#notes[@]} -gt 0 ] || fail "no report note found in src/ui/"
-for title in ${titles[@]+"${titles[@]}"}; do
-    grep -qF "| **$title**" <<<"$table" || fail "the box \"$title\" has no row in the README's table"
-    [[ $diagnostics == *"$title"* ]] || fail "the box \"$title\" is not in the manual page's DIAGNOSTICS"
+# A manual page's lines as they read: quotes, dashes and fonts as text, a
+# font macro's words joined (the alternating ones without blanks between
+# them), "..." as the program's "…".
+roff_text() {
+    sed 's/\\(lq/"/g; s/\\(rq/"/g; s/\\(aq/'"'"'/g; s/\\-/-/g; s/\\f[BIPR]//g; s/\\&//g; s/\\\[u203A\]/›/g; s/\.\.\./…/g' |
+        awk '
+        /^\.(B|I|BI|IB|BR|RB|IR|RI)( |$)/ {
+            macro = $1; rest = substr($0, length(macro) + 2); words = ""; n = 0
+            while (length(rest) > 0) {
+                sub(/^ +/, "", rest)
+                if (rest == "") break
+                if (substr(rest, 1, 1) == "\"") {
+                    end = index(substr(rest, 2), "\""); if (end == 0) end = length(rest)
+                    word = substr(rest, 2, end - 1); rest = substr(rest, end + 2)
+                } else {
+                    end = index(rest, " "); if (end == 0) end = length(rest) + 1
+                    word = substr(rest, 1, end - 1); rest = substr(rest, end + 1)
+                }
+                words = words ((n > 0 && length(macro) == 2) ? " " : "") word; n++
+            }
+            print words; next
+        }
+        { print }'
+}
+
+# A manual page's section, its entries as "TAG<tab>FIRST LINE", one a line.
+manual_entries() {
+    sed -n "/^\\.SH $1\$/,/^\\.SH /p" "$manual" | roff_text |
+        awk -v tab="$tab" '
+        $0 == ".TP" { want = 1; next }
+        want == 1 { tag = $0; want = 2; next }
+        want == 2 { print tag tab $0; want = 0 }'
+}
+
+# The program's boxes and notes, as the README's table and the manual write
+# them: each paragraph of a text in quotes, the boxes a note stands under.
+expected=$(awk -F "$tab" -v tab="$tab" '
+    $1 == "box" {
+        words = ""
+        for (i = 3; i <= NF; i++) words = words (i > 3 ? " " : "") "\"" $i "\""
+        print "box" tab $2 tab words
+    }
+    $1 == "note" {
+        n = split($2, boxes, "|"); readme = ""; man = ""
+        for (i = 1; i <= n; i++) {
+            readme = readme (i > 1 ? " and " : "") "**" boxes[i] "**"
+            man = man (i > 1 ? " and " : "") boxes[i]
+        }
+        print "note" tab readme tab man tab "\"" $3 "\""
+    }' <<<"$texts")
+[ -n "$(grep "^box$tab" <<<"$expected")" ] || fail "print_texts printed no box"
+[ -n "$(grep "^note$tab" <<<"$expected")" ] || fail "print_texts printed no note"
+
+# The first cells of the README's table under "When something goes wrong".
+cells=$(sed -n '/^## When something goes wrong/,/^## /p' README.md | grep '^| ' | grep -v '^| ---' |
+    sed 's/^| //; s/ | .*//')
+diagnostics=$(manual_entries DIAGNOSTICS)
+
+boxes=0 notes=0
+while IFS="$tab" read -r kind first second third; do
+    case $kind in
+    box)
+        boxes=$((boxes + 1))
+        has_line "**$first**: $second" "$cells" || has_line "**$first** (macOS): $second" "$cells" ||
+            fail "the README's table has no row for the box \"$first\": $second"
+        has_line "$first$tab$second" "$diagnostics" ||
+            fail "the manual page's DIAGNOSTICS has no entry for the box \"$first\": $second"
+        ;;
+    note)
+        notes=$((notes + 1))
+        has_line "Note under $first: $third" "$cells" ||
+            fail "the README's table has no row \"Note under $first: $third\""
+        has_line "$third${tab}Under $second:" "$diagnostics" ||
+            fail "the manual page's DIAGNOSTICS has no entry $third, \"Under $second:\""
+        ;;
+    esac
+done <<<"$expected"
+
+# Nothing more in either than the program shows.
+expected_cells=$(awk -F "$tab" '$1 == "box" { print "**" $2 "**: " $3 } $1 == "note" { print "Note under " $2 ": " $4 }' <<<"$expected")
+while read -r cell; do
+    case $cell in
+    \*\** | Note*)
+        case $cell in
+        \*\**"** (macOS): "*) plain="${cell%%"** (macOS): "*}**: ${cell#*"** (macOS): "}" ;;
+        *) plain=$cell ;;
+        esac
+        has_line "$plain" "$expected_cells" ||
+            fail "the README's table has a row the program does not show: $cell"
+        ;;
+    esac
+done <<<"$cells"
+expected_entries=$(awk -F "$tab" -v tab="$tab" '$1 == "box" { print $2 tab $3 } $1 == "note" { print $4 tab "Under " $3 ":" }' <<<"$expected")
+while read -r entry; do
+    has_line "$entry" "$expected_entries" ||
+        fail "the manual page's DIAGNOSTICS has an entry the program does not show: ${entry%%"$tab"*}"
+done <<<"$diagnostics"
+echo "$boxes boxes and $notes notes checked against the README's table and the manual page"
+
+manual_text=$(roff_text <"$manual")
+# Paragraphs as they read, their lines joined.
+readme_joined=$(tr '\n' ' ' <README.md | tr -s ' ')
+manual_joined=$(tr '\n' ' ' <<<"$manual_text" | tr -s ' ')
+while IFS="$tab" read -r kind text; do
+    case $kind in
+    window)
+        holds "**$text**" "$readme_joined" || fail "the README does not name the window \"$text\" (in bold)"
+        has_line "$text" "$manual_text" || fail "the manual page does not name the window \"$text\" (on a line of its own)"
+        ;;
+    ping)
+        holds "\"$text\"" "$readme_joined" || fail "the README does not quote \"$text\""
+        holds "\"$text\"" "$manual_joined" || fail "the manual page does not quote \"$text\""
+        ;;
+    dialog)
+        holds "\"$text\"" "$readme_joined" || fail "the README does not quote the Mac's administrator prompt \"$text\""
+        ;;
+    esac
+done <<<"$texts"
+# Linux's administrator dialog says the polkit action's message.
+polkit=$(sed -n 's/.*<message>\(.*\)<\/message>.*/\1/p' packaging/org.orvane.gateway-finder.policy.in)
+[ -n "$polkit" ] || fail "the polkit action has no message"
+holds "\"$polkit\"" "$readme_joined" || fail "the README does not quote the polkit action's message \"$polkit\""
+holds "\"$polkit\"" "$manual_joined" || fail "the manual page does not quote the polkit action's message \"$polkit\""
+
+commands=$(sed -n "s/^command$tab//p" <<<"$texts")
+listed=$(manual_entries 'COMMANDS AND NETWORK TRAFFIC' | sed "s/$tab.*//")
+[ "$listed" = "$commands" ] ||
+    fail "the manual page's COMMANDS AND NETWORK TRAFFIC lists \"$(echo $listed)\", the program runs \"$(echo $commands)\""
+
+# The toolchain and the version.
+cxx=$(sed -n 's/^set(CMAKE_CXX_STANDARD \([0-9]*\)).*/\1/p' CMakeLists.txt)
+cmake_minimum=$(sed -n 's/^cmake_minimum_required(VERSION \([0-9.]*\)).*/\1/p' CMakeLists.txt)
+qt_minimum=$(sed -n 's/^find_package(Qt6 \([0-9.]*\) REQUIRED.*/\1/p' CMakeLists.txt)
+for needed in "C++$cxx" "CMake $cmake_minimum" "Qt $qt_minimum" "$version"; do
+    grep -qF "$needed" README.md || fail "the README does not say \"$needed\""
 done
-for note in ${notes[@]+"${notes[@]}"}; do
-    grep -qF "\"$note\"" <<<"$table" || fail "the note \"$note\" is not in the README's table"
-    [[ $diagnostics == *"$note"* ]] || fail "the note \"$note\" is not in the manual page's DIAGNOSTICS"
+grep -q '^\.TH .*"@ORVANE_RELEASE_DATE@" "orvane-gateway-finder @PROJECT_VERSION@"' "$manual" ||
+    fail "the manual page's heading does not take its date and version from the build"
+grep -qF "$version" "$manual" && fail "the manual page names the version $version itself"
+
+# Words where the check reads them: no title or sentence in a string of
+# another file (comments and preprocessor lines aside).
+outside=$(grep -nE '"[A-Z][a-z]+ [^"]*"' $(ls src/ui/*.cpp src/discovery/*.cpp | grep -vxE 'src/ui/texts.cpp|src/discovery/scan_failures.cpp') |
+    grep -vE '^[^:]*:[0-9]+:[[:space:]]*(//|#)')
+while read -r line; do
+    [ -n "$line" ] && fail "words outside src/ui/texts.cpp and src/discovery/scan_failures.cpp: $line"
+done <<<"$outside"
+printer=tests/print_texts.cpp
+for name in $(sed -nE 's/^[A-Za-z]+ ([a-z_]*(_box|_title|_note))\(.*/\1/p' src/ui/texts.h) \
+    $(sed -nE 's/^QString ([a-z_]+)\(.*/\1/p' src/discovery/scan_failures.h); do
+    grep -qw "$name" "$printer" || fail "$printer does not print $name"
 done
-while read -r listed; do
-    printf '%s\n' ${titles[@]+"${titles[@]}"} | grep -qxF "$listed" || fail "the README's table names a box \"$listed\" that the program has not"
-done < <(sed -n 's/^| \*\*\([^*]*\)\*\*.*/\1/p' <<<"$table" | sed 's/ (macOS)$//')
-echo "${#titles[@]} box titles and ${#notes[@]} notes, in the README's table and the manual page"
 
 files=0
+architecture=$(cat docs/architecture.md)
 while read -r file; do
     files=$((files + 1))
-    grep -qF -e "\`$file\`" -e "\`$(basename "$file")\`" docs/architecture.md ||
+    holds "\`$file\`" "$architecture" || holds "\`${file##*/}\`" "$architecture" ||
         fail "$file is not named in docs/architecture.md"
-done < <(find src -type f | sort)
+done <<<"$(find src -type f | sort)"
 echo "$files files of src/, each named in docs/architecture.md"
 
 for command in scripts/run scripts/test; do
@@ -58,8 +205,15 @@ for command in scripts/run scripts/test; do
 done
 grep -qxE '[[:space:]]*scripts/test' .ci/run || fail ".ci/run does not call scripts/test"
 
-grep -qxF "## [$version] - $release_date" CHANGELOG.md ||
-    fail "CHANGELOG.md has no heading \"## [$version] - $release_date\""
-packaging/changelog-entry "$version" >/dev/null || fail "CHANGELOG.md's entry for $version gives no release notes"
+# Released: its heading, dated; until then its notes stand under
+# "Unreleased", which names the version they are for.
+if grep -q "^## \[$version\]" CHANGELOG.md; then
+    grep -qxF "## [$version] - $release_date" CHANGELOG.md ||
+        fail "CHANGELOG.md's heading for $version is not \"## [$version] - $release_date\""
+    packaging/changelog-entry "$version" >/dev/null || fail "CHANGELOG.md's entry for $version gives no release notes"
+else
+    unreleased=$(packaging/changelog-entry Unreleased) || fail "CHANGELOG.md has neither a heading for $version nor notes under \"Unreleased\""
+    grep -qF "$version" <<<"${unreleased:-}" || fail "CHANGELOG.md's \"Unreleased\" notes do not say they are for $version"
+fi
 
 [ $failures -eq 0 ]

@@ -1,4 +1,5 @@
 #include "discovery/gateways.h"
+#include "discovery/scan_failures.h"
 #include "discovery/sweep.h"
 #include "fake_system.h"
 

@@ -1,6 +1,7 @@
 #include "commands.h"
 
 #include "interface_name.h"
+#include "scan_failures.h"
 
 #include <QRegularExpression>
 #include <QStandardPaths>
@@ -54,8 +55,7 @@ std::optional<QString> ping_failure(const CommandResult &ping, const QStringList
         if (!line.trimmed().isEmpty())
             return line.trimmed();
     }
-    return ping.exit_code < 0 ? QStringLiteral("ping was ended by a signal.")
-                              : QStringLiteral("ping ended with status %1.").arg(ping.exit_code);
+    return ping.exit_code < 0 ? ping_signal_failure() : ping_status_failure(QString::number(ping.exit_code));
 }
 
 bool is_firewall_refusal(const QString &ping_words)

@@ -111,9 +111,6 @@ std::optional<QString> ping_failure(const CommandResult &ping, const QStringList
 // a local firewall's reject gives (EPERM: "Operation not permitted").
 bool is_firewall_refusal(const QString &ping_words);
 
-// What the sweep says where a firewall on this computer may be the cause.
-inline constexpr char FIREWALL_SENTENCE[] = "A firewall on this computer may be stopping them.";
-
 // macOS: arp -d -i <interface> -a as root; sudo arp -d -i <interface> -a
 // from a terminal, and without one the system's administrator dialog
 // through osascript; ping -c 1 -W 1, arp -an.

@@ -1,5 +1,6 @@
 #include "sweep.h"
 
+#include "scan_failures.h"
 #include "scan_network.h"
 
 #include <QHostAddress>
@@ -23,13 +24,6 @@ std::chrono::steady_clock::duration listing_interval(std::optional<std::chrono::
     if (last_read)
         interval = std::max(interval, *last_read * READS_SHARE_DIVISOR);
     return longest ? std::min<std::chrono::steady_clock::duration>(interval, *longest) : interval;
-}
-
-QString link_lost_reason(const QString &interface)
-{
-    return QStringLiteral("The link of %1 was lost during the scan, before any Orvane Gateway had been seen, so "
-                          "the rest of the subnet was not reached.")
-        .arg(interface);
 }
 
 namespace {
@@ -134,29 +128,11 @@ std::optional<QString> no_request_left(RequestCheck &check, const Probe &probe, 
         return std::nullopt;
     remember_neighbours(watch, read);
     const QString text = ipv4_text(address);
-    const QString firewall = QStringLiteral(" ") + QLatin1String(FIREWALL_SENTENCE);
-    if (!system.commands.addresses_listed(read.result.standard_output, probe.interface).contains(text)) {
-        return QStringLiteral("The system sent no request to the addresses of the subnet: after %1 was pinged, its "
-                              "neighbour table held no entry for it.")
-                   .arg(text) +
-               firewall;
-    }
-    if (frames_after && *frames_after == *probe.frames_before) {
-        return QStringLiteral("The system sent no request to the addresses of the subnet: after %1 was pinged, no "
-                              "frame had left %2 to ask for its hardware address.")
-                   .arg(text, probe.interface) +
-               firewall;
-    }
+    if (!system.commands.addresses_listed(read.result.standard_output, probe.interface).contains(text))
+        return no_request_reason(text);
+    if (frames_after && *frames_after == *probe.frames_before)
+        return no_frame_reason(text, probe.interface);
     return std::nullopt;
-}
-
-QString none_pinged(const QString &failure)
-{
-    QString error = QStringLiteral("No address of the subnet could be pinged.\nA ping could not send its request:\n\n") +
-                    failure;
-    if (is_firewall_refusal(failure))
-        error += QStringLiteral("\n\n") + QLatin1String(FIREWALL_SENTENCE);
-    return error;
 }
 
 } // namespace
@@ -165,8 +141,7 @@ Sweep ping_subnet(const InterfaceEntry &interface, const ScanSystem &system)
 {
     const std::optional<ScanNetwork> network = form_scan_network(interface.ip, interface.netmask);
     if (!network) {
-        return {.error = QStringLiteral("The address %1 with subnet mask \"%2\" does not form an IPv4 network.")
-                             .arg(interface.ip, interface.netmask)};
+        return {.error = no_network_reason(interface.ip, interface.netmask)};
     }
 
     Sweep sweep{.cache_cleared = clear_arp_cache(interface.interface, system)};
@@ -200,7 +175,7 @@ Sweep ping_subnet(const InterfaceEntry &interface, const ScanSystem &system)
         const QStringList ping = system.commands.ping(ipv4_text(address));
         const CommandResult result = system.run(ping, Output::CaptureErrors);
         if (!result.started) {
-            sweep.error = QStringLiteral("The command \"%1\" could not be started: %2").arg(ping.first(), result.start_error);
+            sweep.error = not_started_reason(ping.first(), result.start_error);
             return sweep;
         }
         if (const std::optional<QString> failure = system.commands.ping_failure(result)) {
@@ -215,7 +190,7 @@ Sweep ping_subnet(const InterfaceEntry &interface, const ScanSystem &system)
     if ((sweep.link_lost = lost_link(links, system)))
         return sweep;
     if (sweep.pings_not_sent == count) {
-        sweep.error = none_pinged(*first_ping_failure);
+        sweep.error = no_ping_sent_reason(*first_ping_failure);
         return sweep;
     }
 

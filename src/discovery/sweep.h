@@ -50,8 +50,6 @@ struct Sweep {
     std::optional<QString> link_lost;
 };
 
-// Why a scan whose link was lost failed, where no gateway had been seen.
-QString link_lost_reason(const QString &interface);
 
 // Flushes the interface's ARP entries, then pings every host address of its
 // scan network once, in ascending order, one after another, reading the

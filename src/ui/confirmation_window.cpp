@@ -4,6 +4,7 @@
 #include "local_network_access.h"
 #include "message_boxes.h"
 #include "progress_window.h"
+#include "texts.h"
 #include "window_tools.h"
 
 #include <QEventLoop>
@@ -27,11 +28,9 @@ QPushButton *ten_character_button(const QString &text)
 
 QString subnet_message(const InterfaceEntry &interface, const ScanNetwork &network)
 {
-    QString message = QStringLiteral("Scanning subnet: %1\nSubnet Mask: %2").arg(scan_network_text(network), interface.netmask);
-    if (interface.netmask != QStringLiteral("255.255.255.0")) {
-        message += QStringLiteral("\nTotal Hosts to be pinged: %1\n\nThis may take a very long time!")
-                       .arg(host_count(network));
-    }
+    QString message = subnet_lines(scan_network_text(network), interface.netmask);
+    if (interface.netmask != QStringLiteral("255.255.255.0"))
+        message += u'\n' + host_count_warning(host_count(network));
     return message;
 }
 
@@ -39,16 +38,14 @@ int display_subnet_info(const InterfaceEntry &interface, QWidget *root, const Di
 {
     const std::optional<ScanNetwork> network = form_scan_network(interface.ip, interface.netmask);
     if (!network) {
-        show_message_box(root, QMessageBox::Critical, QStringLiteral("Invalid Subnet Mask"),
-                         QStringLiteral("The address %1 of %2 has the subnet mask \"%3\", which does not form an "
-                                        "IPv4 network, so its subnet cannot be scanned. Exiting.")
-                             .arg(interface.ip, interface.interface, interface.netmask));
+        show_message_box(root, QMessageBox::Critical,
+                         invalid_subnet_mask_box(interface.ip, interface.interface, interface.netmask));
         return EXIT_FAILURE;
     }
 
     QEventLoop loop;
 
-    QWidget *dialog = create_window(root, QStringLiteral("Network Scan Info"), {400, 200});
+    QWidget *dialog = create_window(root, confirmation_window_title(), {400, 200});
     auto *label = new QLabel(subnet_message(interface, *network));
     label->setFont(label_font());
     label->setAlignment(Qt::AlignLeft);

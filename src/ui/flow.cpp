@@ -4,6 +4,7 @@
 #include "event_loops.h"
 #include "message_boxes.h"
 #include "selection_window.h"
+#include "texts.h"
 #include "window_tools.h"
 
 int main_flow(QWidget *root, const DiscoverySeams &discovery)
@@ -11,16 +12,13 @@ int main_flow(QWidget *root, const DiscoverySeams &discovery)
     // The windows' owner too, whose screen Qt gives each window it owns.
     open_on_the_primary_screen(root);
     watch_for_quit(root);
-    show_message_box(root, QMessageBox::Information, QStringLiteral("Orvane Gateway Finder"),
-                     QStringLiteral("This program will help you find the IP address of one or more Orvane "
-                                    "Gateways on a network."));
+    show_message_box(root, QMessageBox::Information, greeting_box());
     if (quit_requested())
         return EXIT_SUCCESS;
 
     const QList<InterfaceEntry> interfaces = get_filtered_interfaces(discovery.interfaces());
     if (interfaces.isEmpty()) {
-        show_message_box(root, QMessageBox::Critical, QStringLiteral("No Interfaces Found"),
-                         QStringLiteral("No matching network interfaces found in the allowed subnets."));
+        show_message_box(root, QMessageBox::Critical, no_interfaces_box());
         return EXIT_SUCCESS;
     }
 
@@ -30,8 +28,7 @@ int main_flow(QWidget *root, const DiscoverySeams &discovery)
         return EXIT_SUCCESS;
     }
     if (!chosen) {
-        show_message_box(root, QMessageBox::Critical, QStringLiteral("Selection Canceled"),
-                         QStringLiteral("No network interface was selected. Exiting."));
+        show_message_box(root, QMessageBox::Critical, selection_canceled_box());
         return EXIT_SUCCESS;
     }
 

@@ -2,6 +2,7 @@
 
 #include "event_loops.h"
 #include "message_boxes.h"
+#include "texts.h"
 
 #include <chrono>
 
@@ -25,11 +26,7 @@ LocalNetworkAccess local_network_allowed(const InterfaceEntry &interface, QWidge
     const BoxOptions waiting{.wait_over = allowed, .interval = CHECKED_AGAIN_EVERY};
     // macOS shows its question only the first time; after Don't Allow it
     // refuses without a word, so the text holds either way.
-    const BoxEnd asked = show_message_box(root, QMessageBox::Information, QStringLiteral("Local Network Access"),
-                                          QStringLiteral("The scan needs to reach devices on the local network.\n\nIf "
-                                                         "macOS asks whether Orvane Gateway Finder may reach devices "
-                                                         "on the local network, choose Allow. Then press OK."),
-                                          waiting);
+    const BoxEnd asked = show_message_box(root, QMessageBox::Information, local_network_access_box(), waiting);
     if (quit_requested())
         return LocalNetworkAccess::Canceled;
     if (asked == BoxEnd::ByItself || allowed())
@@ -37,21 +34,12 @@ LocalNetworkAccess local_network_allowed(const InterfaceEntry &interface, QWidge
     // OK may come before macOS's own question is answered: nothing is known
     // to be denied yet.
     BoxOptions trying = waiting;
-    trying.buttons = {QStringLiteral("Try Again"), QStringLiteral("Cancel")};
-    const BoxEnd tried = show_message_box(root, QMessageBox::Information, QStringLiteral("Local Network Access Not Allowed Yet"),
-                                          QStringLiteral("macOS has not allowed Orvane Gateway Finder to reach devices "
-                                                         "on the local network yet.\n\nIf macOS asks, choose Allow, "
-                                                         "and the scan starts. Once you have answered, press Try "
-                                                         "Again."),
-                                          trying);
+    trying.buttons = try_again_buttons();
+    const BoxEnd tried = show_message_box(root, QMessageBox::Information, local_network_not_allowed_yet_box(), trying);
     if (quit_requested() || tried == BoxEnd::Rejected)
         return LocalNetworkAccess::Canceled;
     if (tried == BoxEnd::ByItself || allowed())
         return LocalNetworkAccess::Allowed;
-    show_message_box(root, QMessageBox::Critical, QStringLiteral("Local Network Access Denied"),
-                     QStringLiteral("macOS does not allow Orvane Gateway Finder to reach devices on the local "
-                                    "network, so the subnet cannot be scanned.\n\nOnce Don't Allow has been chosen, "
-                                    "macOS does not ask again. You can allow it in System Settings \u203a Privacy & "
-                                    "Security \u203a Local Network, then start the program again. Exiting."));
+    show_message_box(root, QMessageBox::Critical, local_network_denied_box());
     return LocalNetworkAccess::Denied;
 }

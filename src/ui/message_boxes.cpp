@@ -191,12 +191,12 @@ std::unique_ptr<QDialog> long_listing_dialog(QWidget *root, BoxTitles titles, co
     return dialog;
 }
 
-BoxEnd show_message_box(QWidget *root, QMessageBox::Icon icon, const QString &title, const QString &text,
+BoxEnd show_message_box(QWidget *root, QMessageBox::Icon icon, const BoxMessage &message,
                         const BoxOptions &options)
 {
     if (quit_requested())
         return BoxEnd::Rejected;
-    const std::unique_ptr<QMessageBox> box = make_box(root, icon, title, text, options.buttons);
+    const std::unique_ptr<QMessageBox> box = make_box(root, icon, message.title, message.text, options.buttons);
     QAbstractButton *first = box->buttons().constFirst();
     bool by_itself = false;
     QTimer wait;

@@ -4,6 +4,8 @@
 #include <QString>
 #include <QStringList>
 
+#include "texts.h"
+
 #include <chrono>
 #include <functional>
 #include <memory>
@@ -53,7 +55,7 @@ struct BoxOptions {
 // the system's native alert, which would drop anything but its text (and on
 // some macOS releases its buttons cannot be clicked with older Qt). After
 // Quit no box opens, and that counts as Rejected.
-BoxEnd show_message_box(QWidget *root, QMessageBox::Icon icon, const QString &title, const QString &text,
+BoxEnd show_message_box(QWidget *root, QMessageBox::Icon icon, const BoxMessage &box,
                         const BoxOptions &options = {});
 
 // A text with a list in its middle: head, the lines, and the tail, parted

@@ -4,6 +4,7 @@
 #include "message_boxes.h"
 #include "report.h"
 #include "scan_thread.h"
+#include "texts.h"
 #include "window_tools.h"
 
 #include <QCoreApplication>
@@ -16,11 +17,10 @@ namespace {
 
 QWidget *create_progress_window(QWidget *root)
 {
-    QWidget *progress_win = create_window(root, QStringLiteral("Scanning Network"), {400, 120});
+    QWidget *progress_win = create_window(root, progress_window_title(), {400, 120});
     progress_win->setFixedSize(400, 120);
 
-    auto *label = new QLabel(QStringLiteral(
-        "Scanning network for Orvane Gateways.\nThis could take several minutes.\nPlease wait..."));
+    auto *label = new QLabel(progress_text());
     label->setFont(label_font());
     label->setAlignment(Qt::AlignHCenter);
     // No range: the toolkit's busy animation, which shows activity and no amount.
@@ -50,8 +50,7 @@ void run_scan_with_progress(const InterfaceEntry &interface, QWidget *root, cons
     start_scan_thread(interface, scan, &loop, [root, progress_win, &loop](const ScanOutcome &outcome) {
         delete progress_win;
         if (outcome.error) {
-            show_message_box(root, QMessageBox::Critical, QStringLiteral("Scan Failed"),
-                             QStringLiteral("The network scan could not be completed.\n\n") + *outcome.error);
+            show_message_box(root, QMessageBox::Critical, scan_failed_box(*outcome.error));
             loop.exit(EXIT_FAILURE);
             return;
         }

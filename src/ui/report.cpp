@@ -1,6 +1,7 @@
 #include "report.h"
 
 #include "message_boxes.h"
+#include "texts.h"
 
 namespace {
 
@@ -9,11 +10,11 @@ QStringList missing_notes(const ScanOutcome &outcome)
 {
     QStringList notes;
     if (outcome.neighbour_table_full)
-        notes << QStringLiteral("The system's neighbour table was full, so some Orvane Gateways may be missing.");
+        notes << table_full_note();
     if (outcome.some_not_pinged)
-        notes << QStringLiteral("Some addresses could not be pinged, so Orvane Gateways among them may be missing.");
+        notes << some_not_pinged_note();
     if (outcome.link_lost)
-        notes << QStringLiteral("The network link was lost during the scan, so the rest of the subnet was not reached.");
+        notes << link_lost_note();
     return notes;
 }
 
@@ -21,13 +22,12 @@ ListedText gateway_listing(const ScanOutcome &outcome)
 {
     QStringList lines;
     for (const GatewayEntry &device : outcome.gateways)
-        lines << QStringLiteral("IP: %1 - MAC: %2").arg(device.ip_address, device.mac_address);
+        lines << gateway_line(device.ip_address, device.mac_address);
     QStringList notes;
     if (!outcome.cache_cleared)
-        notes << QStringLiteral("The ARP cache could not be cleared, so some of these addresses may be out of date.");
+        notes << cache_not_cleared_note();
     notes << missing_notes(outcome);
-    return {QStringLiteral("The following Orvane Gateways were detected:"), lines,
-            notes.join(QStringLiteral("\n\n"))};
+    return {gateways_found_head(), lines, notes.join(QStringLiteral("\n\n"))};
 }
 
 } // namespace
@@ -37,14 +37,17 @@ QString report_text(const ScanOutcome &outcome)
     return plain_text(gateway_listing(outcome));
 }
 
+BoxMessage no_gateways_report(const ScanOutcome &outcome)
+{
+    const BoxMessage box = no_gateways_box();
+    return {box.title, (QStringList{box.text} + missing_notes(outcome)).join(QStringLiteral("\n\n"))};
+}
+
 void display_orvane_results(const ScanOutcome &outcome, QWidget *root)
 {
     if (outcome.gateways.isEmpty()) {
-        const QString text = (QStringList{QStringLiteral("No Orvane Gateways were detected on the network.")} +
-                              missing_notes(outcome))
-                                 .join(QStringLiteral("\n\n"));
-        show_message_box(root, QMessageBox::Information, QStringLiteral("No Orvane Gateways"), text);
+        show_message_box(root, QMessageBox::Information, no_gateways_report(outcome));
         return;
     }
-    show_listing_box(root, QStringLiteral("Orvane Gateways Found"), gateway_listing(outcome));
+    show_listing_box(root, gateways_found_title(), gateway_listing(outcome));
 }

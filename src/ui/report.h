@@ -1,6 +1,7 @@
 #pragma once
 
 #include "discovery/gateways.h"
+#include "texts.h"
 
 #include <QList>
 #include <QString>
@@ -31,6 +32,10 @@ struct ScanOutcome {
 // and why some gateways may be missing after a full neighbour table,
 // pings that could not be sent or a link lost during the sweep.
 QString report_text(const ScanOutcome &outcome);
+
+// The box of a scan that found no gateway: that none was found, and why
+// some may be missing, each after a blank line.
+BoxMessage no_gateways_report(const ScanOutcome &outcome);
 
 // Shows what was found, or that nothing was, and returns once it is dismissed.
 void display_orvane_results(const ScanOutcome &outcome, QWidget *root);

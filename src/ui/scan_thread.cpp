@@ -1,5 +1,6 @@
 #include "scan_thread.h"
 
+#include "discovery/scan_failures.h"
 #include "discovery/sweep.h"
 
 #include <QDeadlineTimer>

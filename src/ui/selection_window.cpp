@@ -1,6 +1,7 @@
 #include "selection_window.h"
 
 #include "event_loops.h"
+#include "texts.h"
 #include "window_tools.h"
 
 #include <QComboBox>
@@ -25,8 +26,8 @@ const InterfaceEntry *select_interface(const QList<InterfaceEntry> &interfaces, 
     qsizetype selected_index = -1;
     QEventLoop loop;
 
-    QWidget *win = create_window(root, QStringLiteral("Select Network Interface"), {400, 150});
-    auto *label = new QLabel(QStringLiteral("Choose a network interface:"));
+    QWidget *win = create_window(root, selection_window_title(), {400, 150});
+    auto *label = new QLabel(selection_prompt());
     label->setFont(label_font());
     auto *combo_box = new QComboBox;
     for (const InterfaceEntry &entry : interfaces)
