@@ -6,8 +6,8 @@ artifacts=${artifacts:-.}
 
 # desktop_start: Xvfb on a display that it picks itself (-displayfd: the
 # first whose socket no other server holds, so cases started side by side
-# never clash), with openbox running on it. The display, and the inode of
-# its socket, stay in the stage for the removal of a killed case's leftovers.
+# never clash), with openbox running on it. The display, and its socket's
+# identity, stay in the stage for the removal of a killed case's leftovers.
 desktop_start() {
     local display_file=$stage/display
     Xvfb -displayfd 3 -screen 0 1024x768x24 -nolisten tcp 3>"$display_file.new" >/dev/null 2>&1 &
@@ -15,7 +15,7 @@ desktop_start() {
     waits_for test -s "$display_file.new" || lab_fail "Xvfb did not start"
     local display
     display=$(cat "$display_file.new")
-    echo "$display $(stat -c %i "/tmp/.X11-unix/X$display")" >"$display_file"
+    echo "$display $(file_identity "/tmp/.X11-unix/X$display")" >"$display_file"
     rm -f "$display_file.new"
     export DISPLAY=":$display"
     openbox >/dev/null 2>&1 &

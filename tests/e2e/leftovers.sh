@@ -15,7 +15,7 @@
 #                  "package" while the package is installed by it,
 #                  "neighbour_limits" (the machine's own values) while the
 #                  neighbour table's limits are the case's, and "display"
-#                  (its number and the inode of its socket) for its Xvfb
+#                  (its number and its socket's identity) for its Xvfb
 
 polkit_rules_dir=/etc/polkit-1/rules.d
 # The kernel's neighbour table limits: machine-wide, in the first namespace only.
@@ -46,16 +46,22 @@ restore_neighbour_limits() {
     write_neighbour_limits $(cat "$1/neighbour_limits")
 }
 
+# file_identity FILE: its inode and its birth time, which together no
+# other file has had (a freed inode number is soon given again).
+file_identity() {
+    stat -c '%i %.9W' "$1" 2>/dev/null
+}
+
 # remove_display_socket STAGE: the socket of the display that the case of
 # that stage recorded, where its Xvfb was killed and could not remove it;
-# not once a live server has put its own in its place (another inode),
-# which a rename first and a look after tell for certain.
+# not once a live server has put its own in its place, which a rename
+# first and a look after tell for certain.
 remove_display_socket() {
-    local display inode
-    read -r display inode 2>/dev/null <"$1/display" || return 0
+    local display identity
+    read -r display identity 2>/dev/null <"$1/display" || return 0
     local socket=/tmp/.X11-unix/X$display
-    [ "$(stat -c %i "$socket" 2>/dev/null)" = "$inode" ] && mv "$socket" "$1/socket" 2>/dev/null || return 0
-    [ "$(stat -c %i "$1/socket")" = "$inode" ] || ln "$1/socket" "$socket"
+    [ "$(file_identity "$socket")" = "$identity" ] && mv "$socket" "$1/socket" 2>/dev/null || return 0
+    [ "$(file_identity "$1/socket")" = "$identity" ] || ln "$1/socket" "$socket"
 }
 
 # note_started PID: a process of the case's own, to be ended if the case is
