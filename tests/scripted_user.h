@@ -65,7 +65,10 @@ public:
     QList<BoxAtOk> boxes_at_ok;
     std::function<void()> on_release;
 
-    static constexpr qint64 STEP_DEADLINE_MS = 10'000;
+    // Not a time that a step takes, which a busy machine stretches, but the
+    // bound that names a step that never comes: half the UI tests' CTest
+    // limit (120 s), so that failure() says which before CTest ends the test.
+    static constexpr qint64 STEP_DEADLINE_MS = 60'000;
 
     explicit ScriptedUser(QStringList steps) : steps_(std::move(steps))
     {
@@ -200,7 +203,6 @@ private:
         if (title != u'*' && !window)
             return;
         steps_.removeFirst();
-        step_time_.restart();
         acting_ = true;
         if (action == QStringLiteral("release")) {
             if (on_release)
@@ -209,6 +211,9 @@ private:
             perform(window, action);
         }
         acting_ = false;
+        // The next step's time starts once this one is done: a release that
+        // waits (for a command to start) does not use it up.
+        step_time_.restart();
     }
 
     // Ends the run with Quit; failure() then says why.

@@ -870,7 +870,7 @@ private slots:
         const auto flush_started = [&stand_ins] {
             QElapsedTimer waited;
             waited.start();
-            while (!stand_ins.log().contains("started") && waited.elapsed() < 10'000)
+            while (!stand_ins.log().contains("started") && waited.elapsed() < ScriptedUser::STEP_DEADLINE_MS)
                 QThread::msleep(5);
         };
         const Run run = run_program(lan, scan,
