@@ -40,7 +40,7 @@ window_manager_runs() {
 # limit, so that the wait, not the watch, says what did not come). One for
 # a window also gives up once 30 seconds have passed since the program's
 # scan was last seen at work, its progress window standing or its sweep
-# running a ping: a slower machine's longer sweep is waited for, and a
+# starting processes: a slower machine's longer sweep is waited for, and a
 # window that does not come is told soon after the work has stopped.
 
 # waits_for COMMAND...: until COMMAND succeeds, within the case's time.
@@ -64,12 +64,14 @@ waits_on_the_program() {
     done
 }
 
-# scan_works: the progress window stands, or a ping runs in the program's namespace.
+# scan_works: the progress window stands, or what runs in the program's
+# namespace changed since the last look (its sweep starts a ping for each
+# address, each too short-lived to be caught by name).
 scan_works() {
-    shown "Scanning Network" && return 0
-    local commands
-    commands=$(ps -o comm= -p "$(ip netns pids "$lab_prefix-app" 2>/dev/null | paste -sd,)" 2>/dev/null)
-    [[ $'\n'$commands$'\n' == *$'\nping\n'* ]]
+    local now
+    now=$(ip netns pids "$lab_prefix-app" 2>/dev/null | paste -sd,)
+    [ "$now" != "${namespace_processes:-}" ] && { namespace_processes=$now; return 0; }
+    shown "Scanning Network"
 }
 
 # shown TITLE: a visible window of that exact title stands; its id is in $shown_id.

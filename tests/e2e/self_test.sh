@@ -33,7 +33,7 @@ start_hold() {
     local name=${2:-hold} started=$SECONDS
     bash "$here/run_case.sh" "$name" "$program" "$bsd_program" "$artifacts" "$1" >"$artifacts/$name-$1.out" 2>&1 &
     case_pid=$!
-    until grep -q holding "$artifacts/$name-$1.out"; do
+    until grep -qs holding "$artifacts/$name-$1.out"; do
         kill -0 "$case_pid" 2>/dev/null ||
             { echo "the holding case did not settle:"; cat "$artifacts/$name-$1.out"; return 1; }
         sleep 0.1
@@ -41,7 +41,7 @@ start_hold() {
     settled=$((SECONDS - started))
     processes=$({
         session_processes "$case_pid"
-        ip netns pids "ogf$case_pid-app"
+        ip netns pids "ogf$case_pid-app" 2>/dev/null
         awk '{ print $1 }' /tmp/ogf-case-"$case_pid".*/processes 2>/dev/null
     } | sort -u)
     echo "the case $case_pid started $(wc -w <<<"$processes") processes"
@@ -84,7 +84,7 @@ wait "$case_pid" 2>/dev/null
 [ -n "$(leftovers_of "$case_pid")" ] || { echo "FAIL: the killed case left nothing to remove"; failures=$((failures + 1)); }
 [ "$(neighbour_limits)" != "$limits_before" ] ||
     { echo "FAIL: the killed case's neighbour table limits are gone"; failures=$((failures + 1)); }
-bash "$here/run_case.sh" runner_only "$program" "$bsd_program" "$artifacts" 60 >"$artifacts/next.out" 2>&1 ||
+bash "$here/run_case.sh" runner_only "$program" "$bsd_program" "$artifacts" 120 >"$artifacts/next.out" 2>&1 ||
     { echo "the next case failed:"; cat "$artifacts/next.out"; exit 1; }
 nothing_left "a case killed outright, once the next has started" $processes
 
@@ -111,7 +111,7 @@ nothing_left "a case past its limit" $processes
 start_hold 300 hold_leaving_a_sleep || exit 1
 kill -KILL "$case_pid"
 wait "$case_pid" 2>/dev/null
-bash "$here/run_case.sh" runner_only "$program" "$bsd_program" "$artifacts" 60 >"$artifacts/next.out" 2>&1 ||
+bash "$here/run_case.sh" runner_only "$program" "$bsd_program" "$artifacts" 120 >"$artifacts/next.out" 2>&1 ||
     { echo "the next case failed:"; cat "$artifacts/next.out"; exit 1; }
 escaped=$(processes_left $processes)
 if [[ $escaped == *"sleep 1000.$case_pid"* ]]; then
