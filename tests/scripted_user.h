@@ -78,7 +78,10 @@ public:
     std::function<void()> on_release;
     std::function<bool()> until;
 
-    static constexpr qint64 STEP_DEADLINE_MS = 10'000;
+    // Not a time that a step takes, which a busy machine stretches, but the
+    // bound that names a step that never comes: half the UI tests' CTest
+    // limit (120 s), so that failure() says which before CTest ends the test.
+    static constexpr qint64 STEP_DEADLINE_MS = 60'000;
 
     explicit ScriptedUser(QStringList steps) : steps_(std::move(steps))
     {
@@ -237,7 +240,6 @@ private:
         if (action == QStringLiteral("until") && !until())
             return;
         steps_.removeFirst();
-        step_time_.restart();
         acting_ = true;
         if (action == QStringLiteral("release")) {
             if (on_release)
@@ -246,6 +248,9 @@ private:
             perform(window, action);
         }
         acting_ = false;
+        // The next step's time starts once this one is done: a release that
+        // waits (for a command to start) does not use it up.
+        step_time_.restart();
     }
 
     // Ends the run with Quit; failure() then says why.

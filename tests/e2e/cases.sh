@@ -49,6 +49,7 @@ case_gateways_found() {
 }
 
 # Closing the progress window leaves the scan running; its report follows.
+# The window is closed as soon as it stands: read first, it could be gone.
 case_none_found() {
     lab_create
     lab_add_program 10.77.0.5/24
@@ -58,7 +59,8 @@ case_none_found() {
     greet || return 1
     look selection "Select Network Interface" && press Tab space || return 1
     look confirmation "Network Scan Info" && press Tab space || return 1
-    look progress "Scanning Network" && close_window "Scanning Network" && wait_gone "Scanning Network" || return 1
+    wait_window "Scanning Network" >/dev/null && close_window "Scanning Network" && wait_gone "Scanning Network" ||
+        return 1
     kill -0 "$program_pid" || { echo "the program ended with the progress window"; return 1; }
     look report "No Orvane Gateways" &&
         says report "No Orvane Gateways were detected on the network." || return 1
@@ -133,12 +135,7 @@ case_second_address() {
 capture_start() {
     ip netns exec "$lab_prefix-lan" tcpdump -i br0 -U -n -w "$artifacts/wire.pcap" >/dev/null 2>"$artifacts/tcpdump.err" &
     capture_pid=$!
-    local tries=0
-    until grep -q listening "$artifacts/tcpdump.err"; do
-        tries=$((tries + 1))
-        [ $tries -lt 100 ] || lab_fail "tcpdump did not start"
-        sleep 0.1
-    done
+    waits_for grep -qs listening "$artifacts/tcpdump.err" || lab_fail "tcpdump did not start"
 }
 
 capture_stop() {
@@ -464,15 +461,10 @@ background_program_ends() {
     exec {typed}>&-
 }
 
-# comes_into FILE PATTERN WHAT: waits up to 30 seconds for a line of FILE to
-# match PATTERN; else says WHAT and shows the file.
+# comes_into FILE PATTERN WHAT: waits for a line of FILE to match PATTERN;
+# else says WHAT and shows the file.
 comes_into() {
-    local tries=0
-    until grep -aq -- "$2" "$1"; do
-        tries=$((tries + 1))
-        [ $tries -lt 300 ] || { echo "$3:"; cat -v "$1"; return 1; }
-        sleep 0.1
-    done
+    waits_for grep -aq -- "$2" "$1" || { echo "$3:"; cat -v "$1"; return 1; }
 }
 
 # nothing_stopped: no process that the case started is stopped.
@@ -486,12 +478,11 @@ nothing_stopped() {
 # 2,045 other addresses one gateway answers for. The table is the whole
 # system's, with the limit of the first namespace, which the program's own
 # cannot read; there the kernel's default, 1,024, stands in, so the case
-# needs the machine to have that limit. The report says the table was full.
+# needs the machine to have that limit (under CI it sets the kernel's
+# defaults for its run). The report says the table was full.
 case_full_neighbour_table() {
     fills_the_machines_table "fills it to its limit for about 30 seconds" || return 1
-    local limit
-    limit=$(cat /proc/sys/net/ipv4/neigh/default/gc_thresh3)
-    [ "$limit" -eq 1024 ] || { echo "this machine's neighbour table holds $limit entries, not 1024: skipped"; exit 77; }
+    kernel_default_neighbour_limits || return 1
     lab_create
     lab_add_program 10.78.0.1/21
     lab_add_host 00:08:00:4a:1c:2f 10.78.0.2/21
@@ -506,7 +497,8 @@ case_full_neighbour_table() {
     look confirmation "Network Scan Info" && says confirmation "Total Hosts to be pinged: 2046" && press Tab space ||
         return 1
     look report "Orvane Gateways Found" &&
-        says report "The following Orvane Gateways were detected:" "The system's neighbour table was full, so some" &&
+        says report "The following Orvane Gateways were detected:" "The system's neighbour table was full, so" \
+            "some Orvane Gateways may be missing." &&
         never_says report "$not_cleared" || return 1
     local resolved
     resolved=$(lab_in_program ip -4 neigh show dev en0 | grep -c lladdr)
@@ -562,7 +554,7 @@ RULE
         <"$stage/agent-typed" >"$artifacts/agent.out" 2>&1 &
     exec {agent_typed}>"$stage/agent-typed"
     # The agent closes that descriptor once it is registered.
-    timeout 30 cat "$stage/agent-ready" >/dev/null ||
+    timeout $((give_up_at > SECONDS ? give_up_at - SECONDS : 1)) cat "$stage/agent-ready" >/dev/null ||
         { echo "the agent did not say it was registered:"; cat -v "$artifacts/agent.out"; return 1; }
     press Tab space
     comes_into "$artifacts/agent.out" 'Password:' "the agent was not asked" || return 1
@@ -740,13 +732,12 @@ polkit_start() {
     note_started "$system_bus_pid"
     echo "$system_bus_pid" >"$stage/bus"
     /usr/lib/polkit-1/polkitd --no-debug >"$artifacts/polkitd.log" 2>&1 &
-    local tries=0
-    until dbus-send --system --print-reply --dest=org.freedesktop.DBus /org/freedesktop/DBus \
-        org.freedesktop.DBus.NameHasOwner string:org.freedesktop.PolicyKit1 2>/dev/null | grep -q 'boolean true'; do
-        tries=$((tries + 1))
-        [ $tries -lt 100 ] || { echo "polkitd did not start:"; cat "$artifacts/polkitd.log"; return 1; }
-        sleep 0.1
-    done
+    waits_for polkit_on_the_bus || { echo "polkitd did not start:"; cat "$artifacts/polkitd.log"; return 1; }
+}
+
+polkit_on_the_bus() {
+    [[ $(dbus-send --system --print-reply --dest=org.freedesktop.DBus /org/freedesktop/DBus \
+        org.freedesktop.DBus.NameHasOwner string:org.freedesktop.PolicyKit1 2>/dev/null) == *"boolean true"* ]]
 }
 
 # polkit_allows_user: the system's polkit lets this case's user run the
@@ -763,14 +754,10 @@ polkit.addRule(function(action, subject) {
 RULE
     # A polkit that is already running reads its rules anew when they change;
     # it has once it grants the action to a process of the user.
-    $(as_user) sleep 60 &
-    local subject=$! tries=0 granted=false
-    while [ $tries -lt 100 ]; do
-        pkcheck --action-id org.orvane.gateway-finder.clear-arp-cache --process "$subject" >/dev/null 2>&1 &&
-            { granted=true; break; }
-        tries=$((tries + 1))
-        sleep 0.1
-    done
+    $(as_user) sleep infinity &
+    local subject=$! granted=false
+    waits_for pkcheck --action-id org.orvane.gateway-finder.clear-arp-cache --process "$subject" >/dev/null 2>&1 &&
+        granted=true
     kill "$subject"
     wait "$subject" 2>/dev/null
     $granted || echo "polkit did not take the rule"
@@ -925,21 +912,16 @@ centred_frame() {
 # panel_start HEIGHT: a panel window along the foot of the screen that
 # reserves HEIGHT pixels, once the window manager's work area leaves them out.
 panel_start() {
-    local height=$1 screen_height id tries=0
+    local height=$1 screen_height
     screen_height=$(xwininfo -root | awk '/^  Height:/ { print $2 }')
     xmessage -geometry "1024x$height+0+$((screen_height - height))" -name ogf-panel panel >/dev/null 2>&1 &
-    until id=$(xdotool search --name '^ogf-panel$' 2>/dev/null | head -n 1) && [ -n "$id" ]; do
-        tries=$((tries + 1))
-        [ $tries -lt 100 ] || { echo "no panel window"; return 1; }
-        sleep 0.1
-    done
-    xprop -id "$id" -f _NET_WM_STRUT_PARTIAL 32c -set _NET_WM_STRUT_PARTIAL "0,0,0,$height,0,0,0,0,0,0,0,1023"
-    tries=0
-    until [ "$(work_area)" = "0 0 1024 $((screen_height - height))" ]; do
-        tries=$((tries + 1))
-        [ $tries -lt 100 ] || { echo "the work area stayed $(work_area)"; return 1; }
-        sleep 0.1
-    done
+    waits_for shown ogf-panel || { echo "no panel window"; return 1; }
+    xprop -id "$shown_id" -f _NET_WM_STRUT_PARTIAL 32c -set _NET_WM_STRUT_PARTIAL "0,0,0,$height,0,0,0,0,0,0,0,1023"
+    waits_for work_area_is "0 0 1024 $((screen_height - height))" || { echo "the work area stayed $(work_area)"; return 1; }
+}
+
+work_area_is() {
+    [ "$(work_area)" = "$1" ]
 }
 
 # work_area: x, y, width and height of the window manager's work area.
@@ -1204,7 +1186,9 @@ case_arp_output_drop() {
 # Not cases of the program: what the runner's self-test drives. case_hold
 # leaves on the machine what a password case does (namespaces, the program
 # running in one, the account with its password and a polkit rule, a system
-# bus of its own where none runs, polkitd) and waits to be ended;
+# bus of its own where none runs, polkitd; and, as the full table's case
+# under CI, the neighbour table's limits changed: the first by one entry)
+# and waits to be ended;
 # case_runner_only does what every case does at its start and its end.
 case_hold() {
     desktop_flush_lab || return 1
@@ -1212,6 +1196,9 @@ case_hold() {
     polkit_rule=$polkit_rules_dir/49-$program_user.rules
     echo 'polkit.addRule(function(action, subject) { return polkit.Result.NOT_HANDLED; });' >"$polkit_rule"
     polkit_start || return 1
+    local limits
+    read -r -a limits < <(neighbour_limits)
+    set_neighbour_limits $((limits[0] + 1)) "${limits[1]}" "${limits[2]}" || return 1
     start_program
     echo "holding"
     sleep 1000 &

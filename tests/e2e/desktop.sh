@@ -4,46 +4,98 @@
 
 artifacts=${artifacts:-.}
 
+# desktop_start: Xvfb on a display that it picks itself (-displayfd: the
+# first whose socket no other server holds, so cases started side by side
+# never clash), with openbox running on it. The display, and its socket's
+# identity, stay in the stage for the removal of a killed case's leftovers.
 desktop_start() {
-    local display_file
-    display_file=$stage/display
-    Xvfb -displayfd 3 -screen 0 1024x768x24 -nolisten tcp 3>"$display_file" >/dev/null 2>&1 &
-    local tries=0
-    while [ ! -s "$display_file" ]; do
-        tries=$((tries + 1))
-        [ $tries -lt 100 ] || lab_fail "Xvfb did not start"
-        sleep 0.1
-    done
-    export DISPLAY=":$(cat "$display_file")"
-    rm -f "$display_file"
+    local display_file=$stage/display
+    Xvfb -displayfd 3 -screen 0 1024x768x24 -nolisten tcp 3>"$display_file.new" >/dev/null 2>&1 &
+    xvfb_pid=$!
+    waits_for test -s "$display_file.new" || lab_fail "Xvfb did not start"
+    local display
+    display=$(cat "$display_file.new")
+    echo "$display $(file_identity "/tmp/.X11-unix/X$display")" >"$display_file"
+    rm -f "$display_file.new"
+    export DISPLAY=":$display"
     openbox >/dev/null 2>&1 &
-    sleep 0.5
+    waits_for window_manager_runs || lab_fail "openbox did not start"
 }
 
-# wait_window TITLE: waits up to 30 seconds for a visible window of that
-# exact title, activates it and prints its id.
-wait_window() {
-    local id tries=0
-    while :; do
-        id=$(xdotool search --onlyvisible --name "^$1\$" 2>/dev/null | head -n 1)
-        [ -n "$id" ] && break
-        tries=$((tries + 1))
-        [ $tries -lt 300 ] || { echo "no window \"$1\" appeared; windows: $(wmctrl -l)" >&2; return 1; }
+# desktop_stop: Xvfb ends by SIGTERM, which removes its socket; the
+# session's SIGKILL after would leave it in /tmp/.X11-unix.
+desktop_stop() {
+    [ -n "${xvfb_pid:-}" ] || return 0
+    kill -TERM "$xvfb_pid" 2>/dev/null
+    wait "$xvfb_pid" 2>/dev/null
+    xvfb_pid=
+}
+
+window_manager_runs() {
+    wmctrl -m >/dev/null 2>&1
+}
+
+# The waits. Each looks every tenth of a second for as long as the case
+# may, until $give_up_at (run_case.sh: 20 seconds before the case's own
+# limit, so that the wait, not the watch, says what did not come). One for
+# a window also gives up once 30 seconds have passed since the program's
+# scan was last seen at work, its progress window standing or its sweep
+# starting processes: a slower machine's longer sweep is waited for, and a
+# window that does not come is told soon after the work has stopped.
+
+# waits_for COMMAND...: until COMMAND succeeds, within the case's time.
+waits_for() {
+    until "$@"; do
+        [ $SECONDS -lt "$give_up_at" ] || return 1
         sleep 0.1
     done
+}
+
+# waits_on_the_program COMMAND...: the same, for what the program shows.
+waits_on_the_program() {
+    local worked=$SECONDS looked=-1
+    until "$@"; do
+        if [ $SECONDS -ne $looked ]; then
+            looked=$SECONDS
+            scan_works && worked=$SECONDS
+        fi
+        [ $((SECONDS - worked)) -lt 30 ] && [ $SECONDS -lt "$give_up_at" ] || return 1
+        sleep 0.1
+    done
+}
+
+# scan_works: the progress window stands, or what runs in the program's
+# namespace changed since the last look (its sweep starts a ping for each
+# address, each too short-lived to be caught by name).
+scan_works() {
+    local now
+    now=$(ip netns pids "$lab_prefix-app" 2>/dev/null | paste -sd,)
+    [ "$now" != "${namespace_processes:-}" ] && { namespace_processes=$now; return 0; }
+    shown "Scanning Network"
+}
+
+# shown TITLE: a visible window of that exact title stands; its id is in $shown_id.
+shown() {
+    shown_id=$(xdotool search --onlyvisible --name "^$1\$" 2>/dev/null | head -n 1) && [ -n "$shown_id" ]
+}
+
+not_shown() {
+    ! shown "$1"
+}
+
+# wait_window TITLE: waits for a visible window of that exact title,
+# activates it and prints its id.
+wait_window() {
+    waits_on_the_program shown "$1" || { echo "no window \"$1\" appeared; windows: $(wmctrl -l)" >&2; return 1; }
+    local id=$shown_id
     xdotool windowactivate --sync "$id" 2>/dev/null
     sleep 0.3
     echo "$id"
 }
 
-# wait_gone TITLE: waits up to 30 seconds for no window of that title.
+# wait_gone TITLE: waits for no window of that title.
 wait_gone() {
-    local tries=0
-    while xdotool search --onlyvisible --name "^$1\$" >/dev/null 2>&1; do
-        tries=$((tries + 1))
-        [ $tries -lt 300 ] || { echo "window \"$1\" did not go" >&2; return 1; }
-        sleep 0.1
-    done
+    waits_on_the_program not_shown "$1" || { echo "window \"$1\" did not go" >&2; return 1; }
 }
 
 # look NAME TITLE: waits for the window, keeps a screenshot of it as
@@ -53,7 +105,9 @@ look() {
     id=$(wait_window "$2") || return 1
     import -frame -window "$id" "$artifacts/$1.png"
     convert "$artifacts/$1.png" -colorspace Gray -resize 300% "$artifacts/$1.ocr.png"
-    tesseract "$artifacts/$1.ocr.png" "$artifacts/$1" --psm 6 >/dev/null 2>&1
+    # One thread: by default each OCR takes every processor, which the
+    # cases side by side then share many times over.
+    OMP_THREAD_LIMIT=1 tesseract "$artifacts/$1.ocr.png" "$artifacts/$1" --psm 6 >/dev/null 2>&1
     rm -f "$artifacts/$1.ocr.png"
 }
 

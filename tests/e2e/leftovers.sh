@@ -11,10 +11,58 @@
 #   stage          /tmp/ogf-case-<pid>.*, which lists in "processes" each
 #                  process the case started that leaves its session and its
 #                  tree (its system bus, which forks away from it), and
-#                  holds "bus" while the system bus is the case's own and
-#                  "package" while the package is installed by it
+#                  holds "bus" while the system bus is the case's own,
+#                  "package" while the package is installed by it,
+#                  "neighbour_limits" (the machine's own values) while the
+#                  neighbour table's limits are the case's, and "display"
+#                  (its number and its socket's identity) for its Xvfb
 
 polkit_rules_dir=/etc/polkit-1/rules.d
+# The kernel's neighbour table limits: machine-wide, in the first namespace only.
+neighbour_limit_names=(net.ipv4.neigh.default.gc_thresh1 net.ipv4.neigh.default.gc_thresh2
+                       net.ipv4.neigh.default.gc_thresh3)
+
+# neighbour_limits: the three limits, on one line.
+neighbour_limits() {
+    sysctl -n "${neighbour_limit_names[@]}" | paste -sd' '
+}
+
+# write_neighbour_limits THRESH1 THRESH2 THRESH3: sets them, and fails,
+# saying so, unless they read back so.
+write_neighbour_limits() {
+    local wanted="$*" name
+    for name in "${neighbour_limit_names[@]}"; do
+        sysctl -qw "$name=$1"
+        shift
+    done
+    [ "$(neighbour_limits)" = "$wanted" ] ||
+        { echo "the neighbour table's limits are $(neighbour_limits), not $wanted"; return 1; }
+}
+
+# restore_neighbour_limits STAGE: the machine's own limits, which the case
+# of that stage recorded, set again.
+restore_neighbour_limits() {
+    [ -f "$1/neighbour_limits" ] || return 0
+    write_neighbour_limits $(cat "$1/neighbour_limits")
+}
+
+# file_identity FILE: its inode and its birth time, which together no
+# other file has had (a freed inode number is soon given again).
+file_identity() {
+    stat -c '%i %.9W' "$1" 2>/dev/null
+}
+
+# remove_display_socket STAGE: the socket of the display that the case of
+# that stage recorded, where its Xvfb was killed and could not remove it;
+# not once a live server has put its own in its place, which a rename
+# first and a look after tell for certain.
+remove_display_socket() {
+    local display identity
+    read -r display identity 2>/dev/null <"$1/display" || return 0
+    local socket=/tmp/.X11-unix/X$display
+    [ "$(file_identity "$socket")" = "$identity" ] && mv "$socket" "$1/socket" 2>/dev/null || return 0
+    [ "$(file_identity "$1/socket")" = "$identity" ] || ln "$1/socket" "$socket"
+}
 
 # note_started PID: a process of the case's own, to be ended if the case is
 # killed outright; its name guards against a number taken by another since.
@@ -98,6 +146,9 @@ remove_leftovers() {
             rm -f /run/dbus/pid /run/dbus/system_bus_socket
         fi
         [ -f "$stage_dir/package" ] && dpkg -r orvane-gateway-finder >/dev/null 2>&1
+        remove_display_socket "$stage_dir"
+        # Kept where the limits do not take, for the next case to try again.
+        restore_neighbour_limits "$stage_dir" || continue
         rm -rf "$stage_dir"
     done
     for name in $(getent passwd | cut -d: -f1 | grep -E '^ogfuser[0-9]+$'); do

@@ -66,6 +66,7 @@ mkdir -m 700 "$runtime_dir"
 program_password=$(head -c 18 /dev/urandom | base64 | tr -d '/+=')
 
 program_pid=
+xvfb_pid=
 capture_pid=
 system_bus_pid=
 polkit_rule=
@@ -84,17 +85,25 @@ process_tree() {
 
 # overrun_watch: 15 seconds before CTest's timeout, shows what the case's
 # processes wait on and ends the case, which then cleans up; CTest's own
-# kill at the timeout would show nothing and clean nothing.
+# kill at the timeout would show nothing and clean nothing. The case's
+# children of that moment end too: its signal trap waits for the command in
+# its foreground, which may be what hangs.
 overrun_watch() {
     sleep $((time_limit - 15))
     echo "the case is about to overrun its ${time_limit} s; its processes and what they wait on:"
     ps -o pid=,stat=,wchan:24=,args= -p "$(session_processes $$ | paste -sd,)"
+    local children
+    children=$(pgrep -P $$ | grep -vx "$BASHPID")
     kill -TERM $$
+    kill -TERM $children 2>/dev/null
 }
 
 # Every process the case started ends with it: its session, with what runs
 # below its members, and the system bus, which forks away from both.
 cleanup() {
+    # Once begun, the cleanup runs to its end.
+    trap '' TERM INT HUP
+    desktop_stop
     end_session $$ $$
     [ -n "$polkit_rule" ] && rm -f "$polkit_rule"
     if [ -n "$system_bus_pid" ]; then
@@ -103,14 +112,19 @@ cleanup() {
     fi
     [ -n "$program_user" ] && userdel -f "$program_user" 2>/dev/null
     [ -f "$stage/commands.log" ] && cp "$stage/commands.log" "$artifacts/"
-    rm -rf "$stage"
     $package_installed && dpkg -r orvane-gateway-finder >/dev/null 2>&1
     lab_destroy
+    # Where the machine's limits do not take again, the stage stays for the
+    # next case's start to try, and the case fails.
+    restore_neighbour_limits "$stage" || { echo "FAIL: kept $stage"; exit 1; }
+    rm -rf "$stage"
 }
 trap cleanup EXIT
 # A signal ends the case through the same cleanup; a foreground command
 # holds it back until that command ends, so long waits run as "cmd & wait".
 trap 'exit 143' TERM INT HUP
+# The waits (desktop.sh) end 20 seconds before the case's limit, 5 before the watch.
+give_up_at=$((SECONDS + time_limit - 20))
 overrun_watch &
 
 # add_user: an ordinary account of this case's own, which the program then
@@ -124,6 +138,35 @@ add_user() {
     cp "$program" "$bsd_program" "$(dirname "$program")/clear-arp-cache" "$stage/" || return 1
     program=$stage/$(basename "$program")
     bsd_program=$stage/$(basename "$bsd_program")
+}
+
+# set_neighbour_limits THRESH1 THRESH2 THRESH3: the kernel's neighbour
+# table limits (gc_thresh1 to 3, machine-wide) for this case's run; the
+# machine's own go into the stage first, from which the cleanup, or the
+# next case's start where this one was killed, restores them.
+set_neighbour_limits() {
+    if [ ! -f "$stage/neighbour_limits" ]; then
+        neighbour_limits >"$stage/neighbour_limits.new" &&
+            mv "$stage/neighbour_limits.new" "$stage/neighbour_limits" || return 1
+    fi
+    write_neighbour_limits "$@"
+}
+
+# kernel_default_neighbour_limits: the case needs the kernel's default
+# limits, 128, 512 and 1,024 entries. Under CI it sets them for its run;
+# elsewhere, where the machine has others, it skips.
+kernel_default_neighbour_limits() {
+    local machine
+    machine=$(neighbour_limits)
+    [ "$machine" = "128 512 1024" ] && return 0
+    if [ "${CI:-}" = true ]; then
+        echo "the neighbour table's limits for this case: 128 512 1024 (the machine's: $machine)"
+        set_neighbour_limits 128 512 1024
+        return
+    fi
+    echo "this machine's neighbour table limits are $machine, not the kernel's 128 512 1024"
+    echo "(under CI the case sets them for its run): skipped"
+    exit 77
 }
 
 # start_program [PROGRAM] [ENV...]: the program, in its namespace only; as
@@ -148,18 +191,17 @@ as_user() {
     echo setpriv --reuid="$program_user" --regid="$program_user" --init-groups env HOME="$runtime_dir"
 }
 
-# ends_with STATUS: the program ends, within 30 seconds, with that status.
+# ends_with STATUS: the program ends, within the case's time, with that status.
 ends_with() {
-    local tries=0
-    while kill -0 "$program_pid" 2>/dev/null; do
-        tries=$((tries + 1))
-        [ $tries -lt 300 ] || { echo "the program did not end"; return 1; }
-        sleep 0.1
-    done
+    waits_for program_ended || { echo "the program did not end"; return 1; }
     wait "$program_pid"
     local status=$?
     program_pid=
     [ "$status" -eq "$1" ] || { echo "exit status $status, expected $1"; return 1; }
+}
+
+program_ended() {
+    ! kill -0 "$program_pid" 2>/dev/null
 }
 
 # The program's own words, after a failure.
