@@ -36,6 +36,8 @@ struct FakeSystem {
     QSet<quint32> machine_addresses;
     // Whether an interface's link is up; not watched where empty.
     std::function<bool(const QString &interface)> link_up;
+    // Called after each pause, with the time then: what the machine does meanwhile.
+    std::function<void(std::chrono::milliseconds elapsed)> meanwhile;
 
     ScanSystem system(const CommandSet &commands) const
     {
@@ -46,9 +48,11 @@ struct FakeSystem {
                     log->elapsed += command_time;
                     return answer(argv);
                 },
-                .pause = [log = log](std::chrono::milliseconds duration) {
+                .pause = [log = log, meanwhile = meanwhile](std::chrono::milliseconds duration) {
                     log->events.append(QStringLiteral("pause: %1").arg(duration.count()));
                     log->elapsed += duration;
+                    if (meanwhile)
+                        meanwhile(log->elapsed);
                 },
                 .flush_rights = [rights = rights] { return rights; },
                 .end_commands = {},

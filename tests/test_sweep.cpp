@@ -740,6 +740,54 @@ private slots:
         QCOMPARE(fake.log->events.last() == "pause: 3000", error.isEmpty());
     }
 
+    // A card may count the request's frame only once it has gone out, after
+    // ping has ended: a count that moves within FRAME_COUNT_WAIT is a frame
+    // sent, and only one that stands still past it tells of none.
+    void late_frame_count_data()
+    {
+        QTest::addColumn<std::chrono::milliseconds>("late");
+        QTest::addColumn<bool>("told");
+        QTest::newRow("counted at once") << std::chrono::milliseconds(0) << false;
+        QTest::newRow("counted within the wait") << FRAME_COUNT_WAIT / 2 << false;
+        QTest::newRow("counted at the end of the wait") << FRAME_COUNT_WAIT << false;
+        QTest::newRow("counted after the wait") << FRAME_COUNT_WAIT + 2 * FRAME_COUNT_LOOK << true;
+    }
+
+    void late_frame_count()
+    {
+        QFETCH(std::chrono::milliseconds, late);
+        QFETCH(bool, told);
+        LinuxFolders folders;
+        folders.write("net", "en0", "flags", "0x1003\n");
+        folders.write("net", "en0", "statistics/tx_packets", "100\n");
+        FakeSystem fake;
+        fake.rights = {};
+        std::optional<std::chrono::milliseconds> counted_at;
+        const auto count = [&](std::chrono::milliseconds now) {
+            if (counted_at && now >= *counted_at)
+                folders.write("net", "en0", "statistics/tx_packets", "101\n");
+        };
+        fake.meanwhile = count;
+        int reads = 0;
+        fake.answer = [&](const QStringList &argv) {
+            if (argv.first() == "ping") {
+                if (!counted_at) {
+                    counted_at = fake.log->elapsed + late;
+                    count(fake.log->elapsed);
+                }
+                return exited(1);
+            }
+            if (argv.contains("route"))
+                return printed(argv.last() + " dev en0 src 10.0.0.2 uid 0\n");
+            return printed(reads++ == 0 ? "" : "10.0.0.1 dev en0 INCOMPLETE\n");
+        };
+        const Sweep sweep = ping_subnet({"en0", "10.0.0.2", "255.255.255.248"},
+                                        fake.system(linux_commands(QString(), folders.settings())));
+        QCOMPARE(sweep.error.has_value(), told);
+        if (told)
+            QVERIFY(sweep.error->contains("no frame had left en0"));
+    }
+
     // A listing that fails is told in its own words by the read after the
     // sweep, and the check before it takes it for no firewall.
     void failing_listing_is_no_firewall()

@@ -113,6 +113,22 @@ std::optional<Probe> start_probe(RequestCheck &check, quint32 address, LinkWatch
     return Probe{*route, system.commands.frames_sent(*route)};
 }
 
+// Whether the probe's interface has counted a frame sent since the probe
+// began, waiting for a count that comes late; a count that cannot be read
+// any more tells nothing, and counts as sent.
+bool frame_counted(const Probe &probe, const ScanSystem &system)
+{
+    const auto give_up = system.now() + FRAME_COUNT_WAIT;
+    while (true) {
+        const std::optional<quint64> frames = system.commands.frames_sent(probe.interface);
+        if (!frames || *frames != *probe.frames_before)
+            return true;
+        if (system.now() >= give_up)
+            return false;
+        system.pause(FRAME_COUNT_LOOK);
+    }
+}
+
 // After a ping of the check that went out: why no request left, if so.
 std::optional<QString> no_request_left(RequestCheck &check, const Probe &probe, quint32 address,
                                        const CommandResult &ping, NeighbourWatch &watch, const ScanSystem &system)
@@ -121,8 +137,6 @@ std::optional<QString> no_request_left(RequestCheck &check, const Probe &probe, 
     // Both pings end with 0 on a reply alone.
     if (ping.exit_code == 0)
         return std::nullopt;
-    const std::optional<quint64> frames_after =
-        probe.frames_before ? system.commands.frames_sent(probe.interface) : std::nullopt;
     const TableRead read = read_neighbour_table(system);
     if (!read_tells(read))
         return std::nullopt;
@@ -130,7 +144,7 @@ std::optional<QString> no_request_left(RequestCheck &check, const Probe &probe, 
     const QString text = ipv4_text(address);
     if (!system.commands.addresses_listed(read.result.standard_output, probe.interface).contains(text))
         return no_request_reason(text);
-    if (frames_after && *frames_after == *probe.frames_before)
+    if (probe.frames_before && !frame_counted(probe, system))
         return no_frame_reason(text, probe.interface);
     return std::nullopt;
 }
