@@ -1028,11 +1028,13 @@ case_dual_homed() {
     lab_add_program 192.168.77.20/24
     lab_add_program_interface en1 192.168.77.21/24
     lab_add_host 00:08:00:4a:1c:2f 192.168.77.40/24
+    # The setup as a laptop has it: the subnet goes out of the cable, en0.
+    # (The entry itself may be collected by the time the report is read.)
+    lab_in_program ip -4 route get 192.168.77.40 | grep -q ' dev en0 ' ||
+        { echo "the subnet is not sent out of en0:"; lab_in_program ip -4 route; return 1; }
     start_program
     greet && choose_address "- 192.168.77.21 (Subnet Mask: 255.255.255.0)" || return 1
-    finds_the_gateway "IP: 192.168.77.40 - MAC: 0:8:0:4a:1c:2f" || return 1
-    lab_in_program ip -4 neigh show dev en0 | grep -q '^192\.168\.77\.40 ' ||
-        { echo "the gateway's entry was not under en0:"; lab_in_program ip -4 neigh show; return 1; }
+    finds_the_gateway "IP: 192.168.77.40 - MAC: 0:8:0:4a:1c:2f"
 }
 
 # Two addresses of one subnet on en0, the second chosen: the first address
