@@ -82,8 +82,8 @@ int main()
                                   invalid_subnet_mask_box(filled, filled, filled), local_network_access_box(),
                                   local_network_not_allowed_yet_box(), local_network_denied_box()})
         print_box(box);
-    for (const QString &reason : {no_ping_sent_reason(filled), no_ping_sent_reason(filled + QStringLiteral(": Operation not permitted")),
-                                  no_request_reason(filled), no_frame_reason(filled, filled), link_lost_reason(filled),
+    for (const QString &reason : {no_ping_sent_reason(filled), no_ping_sent_reason(filled + QStringLiteral(": sendmsg: Operation not permitted")),
+                                  no_request_reason(filled), no_frame_reason(filled, filled), link_lost_reason(filled), link_down_reason(filled),
                                   not_started_reason(filled, filled), command_failed_reason(filled, filled),
                                   no_network_reason(filled, filled)})
         print_box(scan_failed_box(reason));
@@ -92,7 +92,7 @@ int main()
     const ScanOutcome every_note{
         .gateways = {{filled, filled}}, .neighbour_table_full = true, .some_not_pinged = true, .link_lost = true};
     const ScanOutcome none{.cache_cleared = true};
-    const ScanOutcome none_every_note{.neighbour_table_full = true, .some_not_pinged = true, .link_lost = true};
+    const ScanOutcome none_every_note{.neighbour_table_full = true, .some_not_pinged = true};
     print_box({gateways_found_title(), report_text(plain)});
     print_box(no_gateways_report(none));
     print_notes({{gateways_found_title(), {report_text(plain), report_text(every_note)}},

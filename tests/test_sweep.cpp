@@ -491,6 +491,9 @@ private slots:
         QTest::newRow("linux, other words, status 2")
             << linux << 2 << "ping: unknown iface: en9\n" << "ping: unknown iface: en9";
         QTest::newRow("linux, a signal") << linux << -1 << "" << "ping was ended by a signal.";
+        // A ping without the right to open its socket is refused by no firewall.
+        QTest::newRow("linux, no right to the socket") << linux << 2 << "ping: socket: Operation not permitted\n"
+                                                       << "ping: socket: Operation not permitted";
         QTest::newRow("bsd, reply") << bsd << 0 << "" << "";
         QTest::newRow("bsd, no reply") << bsd << 2 << "" << "";
         QTest::newRow("bsd, network down") << bsd << 2 << "ping: sendto: Network is down\n"
@@ -833,8 +836,9 @@ private slots:
         QTest::newRow("linux, the link the subnet is sent out of goes")
             << false << wifi << "en0" << 6 << 6 << "en0" << true;
         QTest::newRow("linux, the link goes after the last ping") << false << en0 << "en0" << 14 << 14 << "en0" << true;
-        QTest::newRow("linux, down from the start") << false << en0 << "en0" << 0 << 14 << "" << false;
         QTest::newRow("linux, another link goes") << false << en0 << "en2" << 3 << 14 << "" << true;
+        QTest::newRow("linux, the chosen Wi-Fi goes while the cable carries the subnet")
+            << false << wifi << "en1" << 3 << 14 << "" << true;
     }
 
     void link_lost_during_the_sweep()
@@ -882,11 +886,46 @@ private slots:
         QCOMPARE(search.gateways, expected);
     }
 
-    // The reason a scan whose link went before anything was seen fails with.
-    void link_lost_reason_names_the_interface()
+    // A link down from the start (the carrier gone, the address kept),
+    // where ping says nothing, reaches nobody: never "none found". Where
+    // every ping said why, its words tell; a link that comes up meanwhile
+    // is the sweep's as usual.
+    void link_down_from_the_start_data()
     {
-        QCOMPARE(link_lost_reason("en0"), QString("The link of en0 was lost during the scan, before any Orvane Gateway "
-                                                  "had been seen, so the rest of the subnet was not reached."));
+        QTest::addColumn<bool>("bsd");
+        QTest::addColumn<int>("up_after_pings");
+        QTest::addColumn<QString>("ping_words");
+        QTest::addColumn<QString>("error");
+        const QString down = "The link of en0 was down throughout the scan, so no device of the subnet could be reached.";
+        QTest::newRow("linux, ping silent") << false << -1 << "" << down;
+        QTest::newRow("bsd, ping silent") << true << -1 << "" << down;
+        QTest::newRow("linux, ping tells") << false << -1 << "ping: sendmsg: Network is down\n"
+                                           << "No address of the subnet could be pinged.\nA ping could not send its "
+                                              "request:\n\nping: sendmsg: Network is down";
+        QTest::newRow("linux, up during the sweep") << false << 3 << "" << "";
+    }
+
+    void link_down_from_the_start()
+    {
+        QFETCH(bool, bsd);
+        QFETCH(int, up_after_pings);
+        QFETCH(QString, ping_words);
+        QFETCH(QString, error);
+        LinuxFolders folders;
+        folders.write("net", "en0", "flags", "0x1003\n");
+        FakeSystem fake;
+        const auto pinged = std::make_shared<int>(0);
+        fake.link_up = [=](const QString &) { return up_after_pings >= 0 && *pinged >= up_after_pings; };
+        fake.answer = [=](const QStringList &argv) {
+            if (argv.first() == "ping")
+                // Without a reply iputils ends 1, BSD ping 2.
+                return ++*pinged, exited(ping_words.isEmpty() && !bsd ? 1 : 2, ping_words);
+            return exited(0);
+        };
+        const CommandSet commands = bsd ? bsd_commands() : linux_commands(QString(), folders.settings());
+        const Sweep sweep = ping_subnet({"en0", "10.0.0.1", "255.255.255.240"}, fake.system(commands));
+        QCOMPARE(*pinged, 14);
+        QCOMPARE(sweep.error.value_or(QString()), error);
     }
 
     // The flags file tells whether the interface resolves addresses: not

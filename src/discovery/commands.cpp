@@ -60,7 +60,10 @@ std::optional<QString> ping_failure(const CommandResult &ping, const QStringList
 
 bool is_firewall_refusal(const QString &ping_words)
 {
-    return ping_words.endsWith(QStringLiteral(": Operation not permitted"));
+    // Only a send refused: "ping: socket: Operation not permitted" is a
+    // ping without the right to open its socket, no firewall.
+    static const QRegularExpression refused(QStringLiteral("(sendmsg|sendto|connect): Operation not permitted$"));
+    return refused.match(ping_words).hasMatch();
 }
 
 QString command_text(const QStringList &argv)

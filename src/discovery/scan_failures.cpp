@@ -61,6 +61,13 @@ QString link_lost_reason(const QString &interface)
         .arg(interface);
 }
 
+QString link_down_reason(const QString &interface)
+{
+    return QStringLiteral("The link of %1 was down throughout the scan, so no device of the subnet could be "
+                          "reached.")
+        .arg(interface);
+}
+
 QString ping_signal_failure()
 {
     return QStringLiteral("ping was ended by a signal.");

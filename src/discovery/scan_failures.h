@@ -32,6 +32,9 @@ QString no_frame_reason(const QString &address, const QString &interface);
 // The interface's link went before any Orvane gateway had been seen.
 QString link_lost_reason(const QString &interface);
 
+// The interface's link was down from the start of the sweep to its end.
+QString link_down_reason(const QString &interface);
+
 // A ping that wrote nothing: how it ended.
 QString ping_signal_failure();
 QString ping_status_failure(const QString &status);

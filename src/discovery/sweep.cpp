@@ -60,7 +60,7 @@ struct LinkWatch {
 
 void watch_link(LinkWatch &links, const QString &interface, const ScanSystem &system)
 {
-    // A link that is down at the start is told by what the pings say.
+    // A link that is down at the start is told after the pings.
     if (system.link_up && !links.interfaces.contains(interface) && system.link_up(interface))
         links.interfaces.append(interface);
 }
@@ -109,7 +109,10 @@ std::optional<Probe> start_probe(RequestCheck &check, quint32 address, LinkWatch
     }
     if (system.commands.addresses_listed(check.listed_before, *route).contains(text))
         return std::nullopt;
-    watch_link(links, *route, system);
+    // The subnet goes out of the route's link: a blip of the chosen one
+    // (a laptop's Wi-Fi beside its cable) takes nothing from the sweep.
+    if (system.link_up)
+        links.interfaces = {*route};
     return Probe{*route, system.commands.frames_sent(*route)};
 }
 
@@ -163,6 +166,9 @@ Sweep ping_subnet(const InterfaceEntry &interface, const ScanSystem &system)
 
     LinkWatch links{{}, system.now()};
     watch_link(links, interface.interface, system);
+    // A link down from the start (no carrier, the address kept) reaches no
+    // neighbour, and ping may say nothing of it.
+    const bool down_at_start = system.link_up && links.interfaces.isEmpty();
     std::optional<RequestCheck> request_check = start_request_check(interface, *network, system);
     const std::optional<std::chrono::milliseconds> longest_interval =
         system.commands.longest_listing_interval(interface.interface);
@@ -205,6 +211,10 @@ Sweep ping_subnet(const InterfaceEntry &interface, const ScanSystem &system)
         return sweep;
     if (sweep.pings_not_sent == count) {
         sweep.error = no_ping_sent_reason(*first_ping_failure);
+        return sweep;
+    }
+    if (down_at_start && !system.link_up(interface.interface)) {
+        sweep.error = link_down_reason(interface.interface);
         return sweep;
     }
 

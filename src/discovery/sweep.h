@@ -26,10 +26,13 @@ std::chrono::steady_clock::duration listing_interval(std::optional<std::chrono::
 // How often the sweep looks at the link of the interfaces it watches.
 inline constexpr std::chrono::milliseconds LINK_CHECK_INTERVAL{100};
 // A network card may count a frame only once it has gone out, which on a
-// busy Wi-Fi can be long after ping has ended: the count of frames sent is
-// looked at again this often, for this long, before no frame counts as sent.
+// busy Wi-Fi can be long after ping has ended, and some refresh their
+// counts from the card once a second: the count of frames sent is looked at
+// again this often, for as long as the kernel goes on asking for the
+// address by default (3 requests a second apart), before no frame counts
+// as sent.
 inline constexpr std::chrono::milliseconds FRAME_COUNT_LOOK{10};
-inline constexpr std::chrono::milliseconds FRAME_COUNT_WAIT{1'000};
+inline constexpr std::chrono::milliseconds FRAME_COUNT_WAIT{3'000};
 
 // Deletes every ARP entry of the interface with the rights the program has.
 // True only when the flush ran and ended with status 0, which it also does
