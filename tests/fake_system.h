@@ -73,6 +73,18 @@ inline char *toString(const NeighbourEntry &entry)
     return qstrdup(qPrintable(QStringLiteral("(%1, %2, %3)").arg(entry.ip_address, entry.mac_address, entry.interface)));
 }
 
+inline char *toString(const NeighbourEvent &event)
+{
+    return qstrdup(qPrintable(QStringLiteral("%1(%2, %3, %4)")
+                                  .arg(event.deleted ? "deleted " : "", event.neighbour.ip_address,
+                                       event.neighbour.mac_address, event.neighbour.interface)));
+}
+
+inline char *toString(const LinkEvent &event)
+{
+    return qstrdup(qPrintable(QStringLiteral("(%1, %2)").arg(event.interface, event.carrier ? "carrier" : "none")));
+}
+
 inline CommandResult printed(const QString &standard_output)
 {
     return {.started = true, .standard_output = standard_output};
