@@ -75,7 +75,7 @@ double program_sweep(const CommandSet &commands, bool on_the_clock, Reads &reads
                       .pause = [](std::chrono::milliseconds) {},
                       .flush_rights = [] { return as_root; },
                       .machine_addresses = machine_ipv4_addresses,
-                      .link_up = link_is_up};
+                      .link_state = [commands](const QString &interface) { return machine_link_state(interface, commands); }};
     if (!on_the_clock)
         system.now = [still = std::chrono::steady_clock::now()] { return still; };
     if (takes) {
