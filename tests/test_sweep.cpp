@@ -120,18 +120,106 @@ private slots:
         QStringList expected;
         if (!flush.isEmpty())
             expected << "run: " + flush.join(u' ');
-        expected << "pause: 2000" << "run: " + commands.ping("10.20.30.41").join(u' ')
-                 << "run: " + commands.ping("10.20.30.42").join(u' ') << "pause: 3000";
+        expected << "pause: 2000" << "run: " + commands.ping("10.20.30.41", 0).join(u' ')
+                 << "run: " + commands.ping("10.20.30.42", 0).join(u' ') << "pause: 3000";
         QCOMPARE(fake.log->events, expected);
         if (!flush.isEmpty())
             QCOMPARE(fake.log->commands.first(), flush);
     }
 
+    // One echo request with the millisecond's reply wait: macOS's at the
+    // shortest interval an ordinary user may set since network_cmds 696
+    // (2 ms), then at the one before it (100 ms); Linux's at its one pace.
+    void ping_commands_data()
+    {
+        QTest::addColumn<CommandSet>("commands");
+        QTest::addColumn<QList<QStringList>>("paces");
+        QTest::newRow("bsd") << bsd_commands()
+                             << QList<QStringList>{{"ping", "-c", "1", "-i", "0.002", "-W", "1", "10.0.0.1"},
+                                                   {"ping", "-c", "1", "-i", "0.1", "-W", "1", "10.0.0.1"}};
+        QTest::newRow("linux") << linux_commands(QString())
+                               << QList<QStringList>{{"ping", "-n", "-c", "1", "-W", "0.001", "10.0.0.1"}};
+    }
+
     void ping_commands()
     {
-        QCOMPARE(bsd_commands().ping("10.0.0.1"), (QStringList{"ping", "-c", "1", "-W", "1", "10.0.0.1"}));
-        QCOMPARE(linux_commands(QString()).ping("10.0.0.1"),
-                 (QStringList{"ping", "-n", "-c", "1", "-W", "0.001", "10.0.0.1"}));
+        QFETCH(CommandSet, commands);
+        QFETCH(QList<QStringList>, paces);
+        QCOMPARE(commands.paces, paces.size());
+        for (int pace = 0; pace < commands.paces; ++pace)
+            QCOMPARE(commands.ping("10.0.0.1", pace), paces[pace]);
+    }
+
+    // What each set takes for a pace refused: macOS's words for an interval
+    // too short, with its status, and nothing else.
+    void pace_refusals_data()
+    {
+        QTest::addColumn<CommandSet>("commands");
+        QTest::addColumn<CommandResult>("ping");
+        QTest::addColumn<bool>("refused");
+        const CommandSet bsd = bsd_commands();
+        const QString too_short = "ping: -i interval too short: Operation not permitted\n";
+        QTest::newRow("bsd, interval too short") << bsd << exited(77, too_short) << true;
+        QTest::newRow("bsd, by ping's path") << bsd << exited(77, "/sbin/ping: -i interval too short: Operation not permitted\n")
+                                             << true;
+        QTest::newRow("bsd, another refusal of status 77") << bsd << exited(77, "ping: -f flag: Operation not permitted\n")
+                                                           << false;
+        QTest::newRow("bsd, the words with another status") << bsd << exited(2, too_short) << false;
+        QTest::newRow("bsd, no reply") << bsd << exited(2) << false;
+        QTest::newRow("bsd, a reply") << bsd << exited(0) << false;
+        QTest::newRow("bsd, request not sent") << bsd << exited(2, "ping: sendto: Host is down\n") << false;
+        QTest::newRow("linux, the same words") << linux_commands(QString()) << exited(77, too_short) << false;
+    }
+
+    void pace_refusals()
+    {
+        QFETCH(CommandSet, commands);
+        QFETCH(CommandResult, ping);
+        QFETCH(bool, refused);
+        QCOMPARE(commands.pace_refused(ping), refused);
+    }
+
+    // macOS before network_cmds 696 refuses the 2 ms interval before sending
+    // anything: the first address is pinged again at once at 100 ms, and so
+    // is every one after it, with no further refusal; macOS 15 and later
+    // take 2 ms for the whole sweep. Each address gets one ping that sends,
+    // in order. Where even the longest pace is refused, that refusal is a
+    // ping that sent nothing, told in ping's words.
+    void refused_pace_falls_back_for_the_rest_data()
+    {
+        QTest::addColumn<QStringList>("refused");
+        QTest::addColumn<QStringList>("pings");
+        QTest::addColumn<bool>("failed");
+        QTest::newRow("macOS 15 and later")
+            << QStringList{} << QStringList{"0.002 10.0.0.5", "0.002 10.0.0.6"} << false;
+        QTest::newRow("macOS 13 and 14")
+            << QStringList{"0.002"} << QStringList{"0.002 10.0.0.5", "0.1 10.0.0.5", "0.1 10.0.0.6"} << false;
+        QTest::newRow("every pace refused")
+            << QStringList{"0.002", "0.1"} << QStringList{"0.002 10.0.0.5", "0.1 10.0.0.5", "0.1 10.0.0.6"} << true;
+    }
+
+    void refused_pace_falls_back_for_the_rest()
+    {
+        QFETCH(QStringList, refused);
+        QFETCH(QStringList, pings);
+        QFETCH(bool, failed);
+        const QString too_short = "ping: -i interval too short: Operation not permitted";
+        FakeSystem fake;
+        fake.answer = [refused, too_short](const QStringList &argv) {
+            if (argv.first() != "ping")
+                return exited(0);
+            return refused.contains(argv[argv.indexOf("-i") + 1]) ? exited(77, too_short + "\n") : exited(2);
+        };
+        const Sweep sweep = ping_subnet({"en0", "10.0.0.5", "255.255.255.252"}, fake.system(bsd_commands()));
+        QStringList pinged;
+        for (const QStringList &argv : fake.log->commands) {
+            if (argv.first() == "ping")
+                pinged << argv[argv.indexOf("-i") + 1] + " " + argv.last();
+        }
+        QCOMPARE(pinged, pings);
+        QCOMPARE(sweep.pings_not_sent, quint64(failed ? 2 : 0));
+        QCOMPARE(sweep.error,
+                 failed ? std::optional(no_ping_sent_reason(too_short)) : std::optional<QString>());
     }
 
     // From the desktop only a plain name reaches the administrator dialog, and
@@ -179,7 +267,7 @@ private slots:
             QList<QStringList> expected;
             if (plain)
                 expected << flush;
-            expected << commands.ping("10.0.0.1");
+            expected << commands.ping("10.0.0.1", 0);
             QCOMPARE(fake.log->commands, expected);
         }
     }
@@ -262,8 +350,8 @@ private slots:
         QCOMPARE(sweep.cache_cleared, cleared);
         QVERIFY(!sweep.error);
         QCOMPARE(fake.log->events.mid(fake.log->events.indexOf("pause: 2000")),
-                 (QStringList{"pause: 2000", "run: " + commands.ping("10.20.30.41").join(u' '),
-                              "run: " + commands.ping("10.20.30.42").join(u' '), "pause: 3000"}));
+                 (QStringList{"pause: 2000", "run: " + commands.ping("10.20.30.41", 0).join(u' '),
+                              "run: " + commands.ping("10.20.30.42", 0).join(u' '), "pause: 3000"}));
     }
 
     // What the table held between pings is kept, as the kernel keys it, by
@@ -329,6 +417,51 @@ private slots:
         QVERIFY(!search.error);
         QCOMPARE(search.gateways, gateways);
         QCOMPARE(search.neighbour_table_full, table_full);
+    }
+
+    // A gateway seen resolved during the sweep, whose address the final
+    // read lists without a hardware address (arp's "(incomplete)", the
+    // kernel's INCOMPLETE or FAILED: the system lost it and is asking
+    // again), is reported on either set: that line lists no neighbour.
+    void listed_without_hardware_address_at_the_end_data()
+    {
+        QTest::addColumn<CommandSet>("commands");
+        QTest::addColumn<QStringList>("reads");
+        QTest::addColumn<Entries>("gateways");
+        const QString bsd_gateway = "? (10.20.30.41) at 0:8:0:4a:1c:2f on en0 ifscope [ethernet]\n";
+        const QString linux_gateway = linux_line("10.20.30.41", "00:08:00:4a:1c:2f");
+        QTest::newRow("bsd, incomplete")
+            << bsd_commands()
+            << QStringList{bsd_gateway, "", "? (10.20.30.41) at (incomplete) on en0 ifscope [ethernet]\n"}
+            << Entries{{"10.20.30.41", "0:8:0:4a:1c:2f"}};
+        QTest::newRow("linux, incomplete") << linux_commands(QString())
+                                           << QStringList{linux_gateway, "", "10.20.30.41 dev en0 INCOMPLETE\n"}
+                                           << Entries{{"10.20.30.41", "0:8:0:4a:1c:2f", "en0"}};
+        QTest::newRow("linux, failed") << linux_commands(QString())
+                                       << QStringList{linux_gateway, "", "10.20.30.41 dev en0 FAILED\n"}
+                                       << Entries{{"10.20.30.41", "0:8:0:4a:1c:2f", "en0"}};
+    }
+
+    void listed_without_hardware_address_at_the_end()
+    {
+        QFETCH(CommandSet, commands);
+        QFETCH(QStringList, reads);
+        QFETCH(Entries, gateways);
+        FakeSystem fake;
+        const auto answered = std::make_shared<int>(0);
+        fake.answer = [reads, answered, listing = commands.listing](const QStringList &argv) {
+            return argv == listing ? printed(reads.value((*answered)++)) : exited(0);
+        };
+        // A read before each of the /30's two pings, then the final one.
+        commands.longest_listing_interval = [](const QString &) { return std::optional(std::chrono::milliseconds(0)); };
+        commands.table_shows_requests = [](const QString &) { return false; };
+        const ScanSystem system = fake.system(commands);
+        const Sweep sweep = ping_subnet(slash30, system);
+        QVERIFY(!sweep.error);
+        const GatewaySearch search = find_orvane_gateways(system, sweep.watch);
+        QCOMPARE(*answered, 3);
+        QVERIFY(!search.error);
+        QCOMPARE(search.gateways, gateways);
     }
 
     // What the sweep keeps of its reads are the gateways alone, however many
@@ -980,7 +1113,7 @@ private slots:
             ping_subnet({"en0", "192.168.1.37", "255.255.255.0"}, fake.system(bsd_commands())).error;
         QCOMPARE(error.value_or("(none)"), QString("The command \"ping\" could not be started: execvp: No such file or directory"));
         QCOMPARE(fake.log->events, (QStringList{"run: sudo arp -d -i en0 -a", "pause: 2000",
-                                                "run: ping -c 1 -W 1 192.168.1.1"}));
+                                                "run: ping -c 1 -i 0.002 -W 1 192.168.1.1"}));
     }
 
     void invalid_netmask_runs_nothing()

@@ -1,5 +1,6 @@
 #include "sweep.h"
 
+#include "ping_pace.h"
 #include "scan_failures.h"
 #include "scan_network.h"
 
@@ -175,6 +176,7 @@ Sweep ping_subnet(const InterfaceEntry &interface, const ScanSystem &system)
     std::optional<std::chrono::steady_clock::duration> read_cost;
     auto last_read = system.now();
     std::optional<QString> first_ping_failure;
+    int pace = 0;
     const quint64 count = host_count(*network);
     for (quint64 index = 0; index < count; ++index) {
         if (system.now() - links.last_look >= LINK_CHECK_INTERVAL) {
@@ -192,8 +194,8 @@ Sweep ping_subnet(const InterfaceEntry &interface, const ScanSystem &system)
         const quint32 address = host_address(*network, index);
         const std::optional<Probe> probe =
             request_check ? start_probe(*request_check, address, links, system) : std::nullopt;
-        const QStringList ping = system.commands.ping(ipv4_text(address));
-        const CommandResult result = system.run(ping, Output::CaptureErrors);
+        const QStringList ping = system.commands.ping(ipv4_text(address), pace);
+        const CommandResult result = ping_once(ipv4_text(address), pace, system);
         if (!result.started) {
             sweep.error = not_started_reason(ping.first(), result.start_error);
             return sweep;
