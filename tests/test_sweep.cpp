@@ -361,6 +361,7 @@ private slots:
     // full table seen at any read is told.
     void reads_during_the_sweep_data()
     {
+        QTest::addColumn<CommandSet>("commands");
         QTest::addColumn<QStringList>("reads");
         QTest::addColumn<Entries>("gateways");
         QTest::addColumn<bool>("table_full");
@@ -371,41 +372,56 @@ private slots:
         const NeighbourEntry first_gateway{"10.20.30.41", "0:8:0:4a:1c:2f", "en0"};
         const NeighbourEntry second_gateway{"10.20.30.42", "0:8:0:4b:20:11", "en0"};
         const NeighbourEntry on_en1{"10.20.30.41", "0:8:0:4c:0:1", "en1"};
+        const CommandSet linux = linux_commands(QString());
         QTest::newRow("seen early, gone at the end")
-            << QStringList{first, first, second} << Entries{first_gateway, second_gateway} << false;
+            << linux << QStringList{first, first, second} << Entries{first_gateway, second_gateway} << false;
         QTest::newRow("another hardware address later")
-            << QStringList{first, linux_line("10.20.30.41", "00:08:00:4c:00:99"), ""}
+            << linux << QStringList{first, linux_line("10.20.30.41", "00:08:00:4c:00:99"), ""}
             << Entries{{"10.20.30.41", "0:8:0:4c:0:99", "en0"}} << false;
         QTest::newRow("the final read's hardware address")
-            << QStringList{first, "", linux_line("10.20.30.41", "00:08:00:4c:00:99")}
+            << linux << QStringList{first, "", linux_line("10.20.30.41", "00:08:00:4c:00:99")}
             << Entries{{"10.20.30.41", "0:8:0:4c:0:99", "en0"}} << false;
-        QTest::newRow("never resolved") << QStringList{failed, failed, failed} << Entries{} << false;
-        QTest::newRow("in every read") << QStringList{first, first, first} << Entries{first_gateway} << false;
+        QTest::newRow("never resolved") << linux << QStringList{failed, failed, failed} << Entries{} << false;
+        QTest::newRow("in every read") << linux << QStringList{first, first, first} << Entries{first_gateway} << false;
         QTest::newRow("in the final read only")
-            << QStringList{"", "", second + first} << Entries{first_gateway, second_gateway} << false;
+            << linux << QStringList{"", "", second + first} << Entries{first_gateway, second_gateway} << false;
         // Gone from en0 at the end, while en1 lists its address with
         // another hardware address: both are reported.
         QTest::newRow("gone on one interface, listed on another")
-            << QStringList{first, "", first_on_en1} << Entries{on_en1, first_gateway} << false;
+            << linux << QStringList{first, "", first_on_en1} << Entries{on_en1, first_gateway} << false;
         // One read lists one address on two interfaces: both lines are kept.
         QTest::newRow("one address on two interfaces in one read")
-            << QStringList{first + first_on_en1, "", ""} << Entries{first_gateway, on_en1} << false;
+            << linux << QStringList{first + first_on_en1, "", ""} << Entries{first_gateway, on_en1} << false;
         // The table held its limit of 3 during the sweep, and shrank after.
         QTest::newRow("full during the sweep only")
-            << QStringList{first + second + failed, "", second} << Entries{first_gateway, second_gateway} << true;
+            << linux << QStringList{first + second + failed, "", second} << Entries{first_gateway, second_gateway} << true;
+        // The final read lists a gateway seen earlier without a hardware
+        // address (arp's "(incomplete)", the kernel's INCOMPLETE or FAILED:
+        // the system lost it and asks again): that line lists no neighbour,
+        // and the gateway is reported, on either set.
+        QTest::newRow("bsd, incomplete at the end")
+            << bsd_commands()
+            << QStringList{"? (10.20.30.41) at 0:8:0:4a:1c:2f on en0 ifscope [ethernet]\n", "",
+                           "? (10.20.30.41) at (incomplete) on en0 ifscope [ethernet]\n"}
+            << Entries{{"10.20.30.41", "0:8:0:4a:1c:2f"}} << false;
+        QTest::newRow("incomplete at the end")
+            << linux << QStringList{first, "", "10.20.30.41 dev en0 INCOMPLETE\n"} << Entries{first_gateway} << false;
+        QTest::newRow("failed at the end")
+            << linux << QStringList{first, "", "10.20.30.41 dev en0 FAILED\n"} << Entries{first_gateway} << false;
     }
 
     void reads_during_the_sweep()
     {
+        QFETCH(CommandSet, commands);
         QFETCH(QStringList, reads);
         QFETCH(Entries, gateways);
         QFETCH(bool, table_full);
         FakeSystem fake;
         const auto answered = std::make_shared<int>(0);
-        fake.answer = [reads, answered](const QStringList &argv) {
-            return argv.contains("show") ? printed(reads.value((*answered)++)) : exited(1);
+        // Every ping answered, which either set takes for a request sent.
+        fake.answer = [reads, answered, listing = commands.listing](const QStringList &argv) {
+            return argv == listing ? printed(reads.value((*answered)++)) : exited(0);
         };
-        CommandSet commands = linux_commands(QString());
         // A read before each of the /30's two pings, then the final one.
         commands.longest_listing_interval = [](const QString &) { return std::optional(std::chrono::milliseconds(0)); };
         commands.neighbour_table_limit = [] { return std::optional<qsizetype>(3); };
@@ -417,51 +433,6 @@ private slots:
         QVERIFY(!search.error);
         QCOMPARE(search.gateways, gateways);
         QCOMPARE(search.neighbour_table_full, table_full);
-    }
-
-    // A gateway seen resolved during the sweep, whose address the final
-    // read lists without a hardware address (arp's "(incomplete)", the
-    // kernel's INCOMPLETE or FAILED: the system lost it and is asking
-    // again), is reported on either set: that line lists no neighbour.
-    void listed_without_hardware_address_at_the_end_data()
-    {
-        QTest::addColumn<CommandSet>("commands");
-        QTest::addColumn<QStringList>("reads");
-        QTest::addColumn<Entries>("gateways");
-        const QString bsd_gateway = "? (10.20.30.41) at 0:8:0:4a:1c:2f on en0 ifscope [ethernet]\n";
-        const QString linux_gateway = linux_line("10.20.30.41", "00:08:00:4a:1c:2f");
-        QTest::newRow("bsd, incomplete")
-            << bsd_commands()
-            << QStringList{bsd_gateway, "", "? (10.20.30.41) at (incomplete) on en0 ifscope [ethernet]\n"}
-            << Entries{{"10.20.30.41", "0:8:0:4a:1c:2f"}};
-        QTest::newRow("linux, incomplete") << linux_commands(QString())
-                                           << QStringList{linux_gateway, "", "10.20.30.41 dev en0 INCOMPLETE\n"}
-                                           << Entries{{"10.20.30.41", "0:8:0:4a:1c:2f", "en0"}};
-        QTest::newRow("linux, failed") << linux_commands(QString())
-                                       << QStringList{linux_gateway, "", "10.20.30.41 dev en0 FAILED\n"}
-                                       << Entries{{"10.20.30.41", "0:8:0:4a:1c:2f", "en0"}};
-    }
-
-    void listed_without_hardware_address_at_the_end()
-    {
-        QFETCH(CommandSet, commands);
-        QFETCH(QStringList, reads);
-        QFETCH(Entries, gateways);
-        FakeSystem fake;
-        const auto answered = std::make_shared<int>(0);
-        fake.answer = [reads, answered, listing = commands.listing](const QStringList &argv) {
-            return argv == listing ? printed(reads.value((*answered)++)) : exited(0);
-        };
-        // A read before each of the /30's two pings, then the final one.
-        commands.longest_listing_interval = [](const QString &) { return std::optional(std::chrono::milliseconds(0)); };
-        commands.table_shows_requests = [](const QString &) { return false; };
-        const ScanSystem system = fake.system(commands);
-        const Sweep sweep = ping_subnet(slash30, system);
-        QVERIFY(!sweep.error);
-        const GatewaySearch search = find_orvane_gateways(system, sweep.watch);
-        QCOMPARE(*answered, 3);
-        QVERIFY(!search.error);
-        QCOMPARE(search.gateways, gateways);
     }
 
     // What the sweep keeps of its reads are the gateways alone, however many
