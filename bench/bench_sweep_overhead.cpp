@@ -122,7 +122,7 @@ double bare_loop(const CommandSet &commands)
     const auto start = std::chrono::steady_clock::now();
     spawn_and_wait(*commands.flush(entry.interface, as_root));
     for (quint64 index = 0; index < host_count(network); ++index)
-        spawn_and_wait(commands.ping(ipv4_text(host_address(network, index))));
+        spawn_and_wait(commands.ping(ipv4_text(host_address(network, index)), 0));
     return seconds_since(start);
 }
 

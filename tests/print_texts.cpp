@@ -114,7 +114,7 @@ int main()
 
     const CommandSet linux = linux_commands(QStringLiteral("clear-arp-cache"));
     for (const QStringList &command : {*linux.flush(QStringLiteral("interface"), {.running_as_root = true}),
-                                       linux.ping(QStringLiteral("address")), linux.listing,
+                                       linux.ping(QStringLiteral("address"), 0), linux.listing,
                                        linux.route(QStringLiteral("address"))})
         print({QStringLiteral("command"), command_text(command)});
     return 0;

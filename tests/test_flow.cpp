@@ -279,7 +279,7 @@ private slots:
                      "Select Network Interface: press Select", "Network Scan Info: press Proceed",
                      "Orvane Gateways Found: ok"});
         QCOMPARE(fake.log->events, (QStringList{"run: sudo arp -d -i en0 -a", "pause: 2000",
-                                                "run: ping -c 1 -W 1 10.0.0.9", "run: ping -c 1 -W 1 10.0.0.10",
+                                                "run: ping -c 1 -i 0.002 -W 1 10.0.0.9", "run: ping -c 1 -i 0.002 -W 1 10.0.0.10",
                                                 "pause: 3000", "run: arp -an"}));
     }
 

@@ -71,7 +71,7 @@ private slots:
             const QList<QStringList> recorded = recorded_commands(stand_ins.log());
             QCOMPARE(recorded.size(), 2);
             QCOMPARE(recorded.first(), *commands.flush(name, at_a_terminal));
-            QCOMPARE(recorded.last(), commands.ping("127.0.0.1"));
+            QCOMPARE(recorded.last(), commands.ping("127.0.0.1", 0));
         }
         QVERIFY(!QFile::exists("/tmp/orvane-hostile"));
     }
@@ -167,7 +167,7 @@ private slots:
         QVERIFY(!sweep.error);
         QVERIFY(!sweep.cache_cleared);
         QCOMPARE(recorded_commands(stand_ins.log()),
-                 (QList<QStringList>{commands.ping("127.0.0.0"), commands.ping("127.0.0.1")}));
+                 (QList<QStringList>{commands.ping("127.0.0.0", 0), commands.ping("127.0.0.1", 0)}));
     }
 };
 

@@ -79,6 +79,31 @@ private slots:
         QVERIFY(get_filtered_interfaces({}).isEmpty());
     }
 
+    // macOS's carrier, from what SIOCGIFMEDIA says: "status: inactive" (a
+    // cable out, Wi-Fi not associated) alone is no carrier; the loopback, a
+    // tunnel and any interface whose driver knows no status carry.
+    void media_carries_data()
+    {
+        QTest::addColumn<bool>("has_media");
+        QTest::addColumn<bool>("status_known");
+        QTest::addColumn<bool>("active");
+        QTest::addColumn<bool>("carries");
+        QTest::newRow("no media support") << false << false << false << true;
+        QTest::newRow("status unknown") << true << false << false << true;
+        QTest::newRow("status unknown, active bit set") << true << false << true << true;
+        QTest::newRow("inactive") << true << true << false << false;
+        QTest::newRow("active") << true << true << true << true;
+    }
+
+    void media_carries()
+    {
+        QFETCH(bool, has_media);
+        QFETCH(bool, status_known);
+        QFETCH(bool, active);
+        QFETCH(bool, carries);
+        QCOMPARE(::media_carries({has_media, status_known, active}), carries);
+    }
+
     // The machine's own list goes through the same filter: whatever it holds,
     // every entry must be a private IPv4 address with a mask.
     void machine_interfaces_are_filtered()

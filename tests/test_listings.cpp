@@ -100,6 +100,15 @@ private slots:
         QTest::newRow("blank lines") << "\n   \n\t\n" << Entries{};
     }
 
+    // A line without a hardware address lists no neighbour: arp writes
+    // "(incomplete)" for an entry being resolved or failed.
+    void bsd_incomplete_lists_no_neighbour()
+    {
+        QCOMPARE(read_bsd_listing("? (10.0.0.7) at (incomplete) on en0 ifscope [ethernet]\n" +
+                                  bsd_line("10.0.0.8", "a4:83:e7:a:1c:2f")),
+                 (Entries{{"10.0.0.8", "a4:83:e7:a:1c:2f"}}));
+    }
+
     void bsd_listing()
     {
         QFETCH(QString, output);

@@ -154,18 +154,106 @@ private slots:
         QStringList expected;
         if (!flush.isEmpty())
             expected << "run: " + flush.join(u' ');
-        expected << "pause: 2000" << "run: " + commands.ping("10.20.30.41").join(u' ')
-                 << "run: " + commands.ping("10.20.30.42").join(u' ') << "pause: 3000";
+        expected << "pause: 2000" << "run: " + commands.ping("10.20.30.41", 0).join(u' ')
+                 << "run: " + commands.ping("10.20.30.42", 0).join(u' ') << "pause: 3000";
         QCOMPARE(fake.log->events, expected);
         if (!flush.isEmpty())
             QCOMPARE(fake.log->commands.first(), flush);
     }
 
+    // One echo request with the millisecond's reply wait: macOS's at the
+    // shortest interval an ordinary user may set since network_cmds 696
+    // (2 ms), then at the one before it (100 ms); Linux's at its one pace.
+    void ping_commands_data()
+    {
+        QTest::addColumn<CommandSet>("commands");
+        QTest::addColumn<QList<QStringList>>("paces");
+        QTest::newRow("bsd") << bsd_commands()
+                             << QList<QStringList>{{"ping", "-c", "1", "-i", "0.002", "-W", "1", "10.0.0.1"},
+                                                   {"ping", "-c", "1", "-i", "0.1", "-W", "1", "10.0.0.1"}};
+        QTest::newRow("linux") << linux_commands(QString())
+                               << QList<QStringList>{{"ping", "-n", "-c", "1", "-W", "0.001", "10.0.0.1"}};
+    }
+
     void ping_commands()
     {
-        QCOMPARE(bsd_commands().ping("10.0.0.1"), (QStringList{"ping", "-c", "1", "-W", "1", "10.0.0.1"}));
-        QCOMPARE(linux_commands(QString()).ping("10.0.0.1"),
-                 (QStringList{"ping", "-n", "-c", "1", "-W", "0.001", "10.0.0.1"}));
+        QFETCH(CommandSet, commands);
+        QFETCH(QList<QStringList>, paces);
+        QCOMPARE(commands.paces, paces.size());
+        for (int pace = 0; pace < commands.paces; ++pace)
+            QCOMPARE(commands.ping("10.0.0.1", pace), paces[pace]);
+    }
+
+    // What each set takes for a pace refused: macOS's words for an interval
+    // too short, with its status, and nothing else.
+    void pace_refusals_data()
+    {
+        QTest::addColumn<CommandSet>("commands");
+        QTest::addColumn<CommandResult>("ping");
+        QTest::addColumn<bool>("refused");
+        const CommandSet bsd = bsd_commands();
+        const QString too_short = "ping: -i interval too short: Operation not permitted\n";
+        QTest::newRow("bsd, interval too short") << bsd << exited(77, too_short) << true;
+        QTest::newRow("bsd, by ping's path") << bsd << exited(77, "/sbin/ping: -i interval too short: Operation not permitted\n")
+                                             << true;
+        QTest::newRow("bsd, another refusal of status 77") << bsd << exited(77, "ping: -f flag: Operation not permitted\n")
+                                                           << false;
+        QTest::newRow("bsd, the words with another status") << bsd << exited(2, too_short) << false;
+        QTest::newRow("bsd, no reply") << bsd << exited(2) << false;
+        QTest::newRow("bsd, a reply") << bsd << exited(0) << false;
+        QTest::newRow("bsd, request not sent") << bsd << exited(2, "ping: sendto: Host is down\n") << false;
+        QTest::newRow("linux, the same words") << linux_commands(QString()) << exited(77, too_short) << false;
+    }
+
+    void pace_refusals()
+    {
+        QFETCH(CommandSet, commands);
+        QFETCH(CommandResult, ping);
+        QFETCH(bool, refused);
+        QCOMPARE(commands.pace_refused(ping), refused);
+    }
+
+    // macOS before network_cmds 696 refuses the 2 ms interval before sending
+    // anything: the first address is pinged again at once at 100 ms, and so
+    // is every one after it, with no further refusal; macOS 15 and later
+    // take 2 ms for the whole sweep. Each address gets one ping that sends,
+    // in order. Where even the longest pace is refused, that refusal is a
+    // ping that sent nothing, told in ping's words.
+    void refused_pace_falls_back_for_the_rest_data()
+    {
+        QTest::addColumn<QStringList>("refused");
+        QTest::addColumn<QStringList>("pings");
+        QTest::addColumn<bool>("failed");
+        QTest::newRow("macOS 15 and later")
+            << QStringList{} << QStringList{"0.002 10.0.0.5", "0.002 10.0.0.6"} << false;
+        QTest::newRow("macOS 13 and 14")
+            << QStringList{"0.002"} << QStringList{"0.002 10.0.0.5", "0.1 10.0.0.5", "0.1 10.0.0.6"} << false;
+        QTest::newRow("every pace refused")
+            << QStringList{"0.002", "0.1"} << QStringList{"0.002 10.0.0.5", "0.1 10.0.0.5", "0.1 10.0.0.6"} << true;
+    }
+
+    void refused_pace_falls_back_for_the_rest()
+    {
+        QFETCH(QStringList, refused);
+        QFETCH(QStringList, pings);
+        QFETCH(bool, failed);
+        const QString too_short = "ping: -i interval too short: Operation not permitted";
+        FakeSystem fake;
+        fake.answer = [refused, too_short](const QStringList &argv) {
+            if (argv.first() != "ping")
+                return exited(0);
+            return refused.contains(argv[argv.indexOf("-i") + 1]) ? exited(77, too_short + "\n") : exited(2);
+        };
+        const Sweep sweep = ping_subnet({"en0", "10.0.0.5", "255.255.255.252"}, fake.system(bsd_commands()));
+        QStringList pinged;
+        for (const QStringList &argv : fake.log->commands) {
+            if (argv.first() == "ping")
+                pinged << argv[argv.indexOf("-i") + 1] + " " + argv.last();
+        }
+        QCOMPARE(pinged, pings);
+        QCOMPARE(sweep.pings_not_sent, quint64(failed ? 2 : 0));
+        QCOMPARE(sweep.error,
+                 failed ? std::optional(no_ping_sent_reason(too_short)) : std::optional<QString>());
     }
 
     // From the desktop only a plain name reaches the administrator dialog, and
@@ -213,7 +301,7 @@ private slots:
             QList<QStringList> expected;
             if (plain)
                 expected << flush;
-            expected << commands.ping("10.0.0.1");
+            expected << commands.ping("10.0.0.1", 0);
             QCOMPARE(fake.log->commands, expected);
         }
     }
@@ -298,8 +386,8 @@ private slots:
         QCOMPARE(sweep.cache_cleared, cleared);
         QVERIFY(!sweep.error);
         QCOMPARE(fake.log->events.mid(fake.log->events.indexOf("pause: 2000")),
-                 (QStringList{"pause: 2000", "run: " + commands.ping("10.20.30.41").join(u' '),
-                              "run: " + commands.ping("10.20.30.42").join(u' '), "pause: 3000"}));
+                 (QStringList{"pause: 2000", "run: " + commands.ping("10.20.30.41", 0).join(u' '),
+                              "run: " + commands.ping("10.20.30.42", 0).join(u' '), "pause: 3000"}));
     }
 
     // What the table held between pings is kept, as the kernel keys it, by
@@ -309,6 +397,7 @@ private slots:
     // full table seen at any read is told.
     void reads_during_the_sweep_data()
     {
+        QTest::addColumn<CommandSet>("commands");
         QTest::addColumn<QStringList>("reads");
         QTest::addColumn<Entries>("gateways");
         QTest::addColumn<bool>("table_full");
@@ -319,41 +408,56 @@ private slots:
         const NeighbourEntry first_gateway{"10.20.30.41", "0:8:0:4a:1c:2f", "en0"};
         const NeighbourEntry second_gateway{"10.20.30.42", "0:8:0:4b:20:11", "en0"};
         const NeighbourEntry on_en1{"10.20.30.41", "0:8:0:4c:0:1", "en1"};
+        const CommandSet linux = linux_commands(QString());
         QTest::newRow("seen early, gone at the end")
-            << QStringList{first, first, second} << Entries{first_gateway, second_gateway} << false;
+            << linux << QStringList{first, first, second} << Entries{first_gateway, second_gateway} << false;
         QTest::newRow("another hardware address later")
-            << QStringList{first, linux_line("10.20.30.41", "00:08:00:4c:00:99"), ""}
+            << linux << QStringList{first, linux_line("10.20.30.41", "00:08:00:4c:00:99"), ""}
             << Entries{{"10.20.30.41", "0:8:0:4c:0:99", "en0"}} << false;
         QTest::newRow("the final read's hardware address")
-            << QStringList{first, "", linux_line("10.20.30.41", "00:08:00:4c:00:99")}
+            << linux << QStringList{first, "", linux_line("10.20.30.41", "00:08:00:4c:00:99")}
             << Entries{{"10.20.30.41", "0:8:0:4c:0:99", "en0"}} << false;
-        QTest::newRow("never resolved") << QStringList{failed, failed, failed} << Entries{} << false;
-        QTest::newRow("in every read") << QStringList{first, first, first} << Entries{first_gateway} << false;
+        QTest::newRow("never resolved") << linux << QStringList{failed, failed, failed} << Entries{} << false;
+        QTest::newRow("in every read") << linux << QStringList{first, first, first} << Entries{first_gateway} << false;
         QTest::newRow("in the final read only")
-            << QStringList{"", "", second + first} << Entries{first_gateway, second_gateway} << false;
+            << linux << QStringList{"", "", second + first} << Entries{first_gateway, second_gateway} << false;
         // Gone from en0 at the end, while en1 lists its address with
         // another hardware address: both are reported.
         QTest::newRow("gone on one interface, listed on another")
-            << QStringList{first, "", first_on_en1} << Entries{on_en1, first_gateway} << false;
+            << linux << QStringList{first, "", first_on_en1} << Entries{on_en1, first_gateway} << false;
         // One read lists one address on two interfaces: both lines are kept.
         QTest::newRow("one address on two interfaces in one read")
-            << QStringList{first + first_on_en1, "", ""} << Entries{first_gateway, on_en1} << false;
+            << linux << QStringList{first + first_on_en1, "", ""} << Entries{first_gateway, on_en1} << false;
         // The table held its limit of 3 during the sweep, and shrank after.
         QTest::newRow("full during the sweep only")
-            << QStringList{first + second + failed, "", second} << Entries{first_gateway, second_gateway} << true;
+            << linux << QStringList{first + second + failed, "", second} << Entries{first_gateway, second_gateway} << true;
+        // The final read lists a gateway seen earlier without a hardware
+        // address (arp's "(incomplete)", the kernel's INCOMPLETE or FAILED:
+        // the system lost it and asks again): that line lists no neighbour,
+        // and the gateway is reported, on either set.
+        QTest::newRow("bsd, incomplete at the end")
+            << bsd_commands()
+            << QStringList{"? (10.20.30.41) at 0:8:0:4a:1c:2f on en0 ifscope [ethernet]\n", "",
+                           "? (10.20.30.41) at (incomplete) on en0 ifscope [ethernet]\n"}
+            << Entries{{"10.20.30.41", "0:8:0:4a:1c:2f"}} << false;
+        QTest::newRow("incomplete at the end")
+            << linux << QStringList{first, "", "10.20.30.41 dev en0 INCOMPLETE\n"} << Entries{first_gateway} << false;
+        QTest::newRow("failed at the end")
+            << linux << QStringList{first, "", "10.20.30.41 dev en0 FAILED\n"} << Entries{first_gateway} << false;
     }
 
     void reads_during_the_sweep()
     {
+        QFETCH(CommandSet, commands);
         QFETCH(QStringList, reads);
         QFETCH(Entries, gateways);
         QFETCH(bool, table_full);
         FakeSystem fake;
         const auto answered = std::make_shared<int>(0);
-        fake.answer = [reads, answered](const QStringList &argv) {
-            return argv.contains("show") ? printed(reads.value((*answered)++)) : exited(1);
+        // Every ping answered, which either set takes for a request sent.
+        fake.answer = [reads, answered, listing = commands.listing](const QStringList &argv) {
+            return argv == listing ? printed(reads.value((*answered)++)) : exited(0);
         };
-        CommandSet commands = linux_commands(QString());
         // A read before each of the /30's two pings, then the final one.
         commands.longest_listing_interval = [](const QString &) { return std::optional(std::chrono::milliseconds(0)); };
         commands.neighbour_table_limit = [] { return std::optional(NeighbourLimit{3, true}); };
@@ -1086,7 +1190,7 @@ private slots:
         // Once the last host was pinged, the table holds nothing more.
         const auto paused_after_pings = std::make_shared<bool>(false);
         fake.meanwhile = [=](std::chrono::milliseconds) {
-            *paused_after_pings = *paused_after_pings || fake.log->commands.last() == commands.ping("10.0.0.14");
+            *paused_after_pings = *paused_after_pings || fake.log->commands.last() == commands.ping("10.0.0.14", 0);
         };
         fake.answer = [=](const QStringList &argv) {
             if (argv == commands.listing) {
@@ -1114,9 +1218,9 @@ private slots:
         QVERIFY(!sweep.error);
         QVERIFY(!sweep.link_lost);
         QCOMPARE(sweep.link_returns, returns);
-        QCOMPARE(fake.log->commands.count(commands.ping("10.0.0.1")), 1);
-        QCOMPARE(fake.log->commands.count(commands.ping("10.0.0.2")), 1 + returns);
-        QCOMPARE(fake.log->commands.count(commands.ping("10.0.0.14")), 1);
+        QCOMPARE(fake.log->commands.count(commands.ping("10.0.0.1", 0)), 1);
+        QCOMPARE(fake.log->commands.count(commands.ping("10.0.0.2", 0)), 1 + returns);
+        QCOMPARE(fake.log->commands.count(commands.ping("10.0.0.14", 0)), 1);
         const GatewaySearch search = find_orvane_gateways(system, sweep.watch);
         QCOMPARE(search.gateways, (Entries{{"10.0.0.9", "0:8:0:4a:1c:2f", "en0"}}));
         const QStringList &events = fake.log->events;
@@ -1489,7 +1593,7 @@ private slots:
         QCOMPARE(error.value_or("(none)"), QString("The command \"ping\" could not be started: execvp: No such file or directory"));
         QCOMPARE(fake.log->events, (QStringList{"run: route -n get 192.168.1.1", "run: route -n get 192.168.1.254",
                                                 "run: sudo arp -d -i en0 -a", "pause: 2000",
-                                                "run: ping -c 1 -W 1 192.168.1.1"}));
+                                                "run: ping -c 1 -i 0.002 -W 1 192.168.1.1"}));
     }
 
     void invalid_netmask_runs_nothing()

@@ -104,8 +104,16 @@ struct CommandSet {
     // Deletes every ARP entry of one interface with administrator rights, got
     // in the way the rights allow; nothing where no command may be run.
     std::function<std::optional<QStringList>(const QString &interface, const FlushRights &rights)> flush;
-    // Sends exactly one echo request, waiting a millisecond for the reply.
-    std::function<QStringList(const QString &address)> ping;
+    // Sends exactly one echo request, waiting a millisecond for the reply,
+    // at the set's pace-th interval between sending and waiting (0 the
+    // shortest it tries, paces - 1 the longest): a ping that gets no reply
+    // waits its interval, then its reply wait, before it ends.
+    std::function<QStringList(const QString &address, int pace)> ping;
+    int paces = 1;
+    // Whether the system refused the ping's pace before it sent anything
+    // (an interval shorter than an ordinary user may set), so that the same
+    // address is to be pinged at the next, longer one.
+    std::function<bool(const CommandResult &ping)> pace_refused;
     // Why a ping that ran did not send its request, in one line; none where
     // it did, answered or not. Read from what it wrote first: BSD ping ends
     // as for no reply when its request could not leave.
@@ -170,7 +178,8 @@ bool is_firewall_refusal(const QString &ping_words);
 
 // macOS: arp -d -i <interface> -a as root; sudo arp -d -i <interface> -a
 // from a terminal, and without one the system's administrator dialog
-// through osascript; ping -c 1 -W 1, arp -an, route -n get.
+// through osascript; ping -c 1 -i <interval> -W 1 (the interval 2 ms, or
+// 100 ms where macOS refuses that), arp -an, route -n get.
 CommandSet bsd_commands();
 QList<NeighbourEntry> read_bsd_listing(const QString &output);
 

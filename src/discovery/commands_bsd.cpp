@@ -1,6 +1,14 @@
 #include "commands.h"
 
+#include <iterator>
+
 namespace {
+
+// The shortest intervals (in seconds) that macOS's ping lets an ordinary
+// user set: 2 ms from network_cmds 696 (macOS 15) on, 100 ms before. ping
+// reads "-i" as strtod(...) * 1000 truncated to whole milliseconds, and both
+// texts give exactly 2 and 100.
+constexpr const char *BSD_PING_INTERVALS[] = {"0.002", "0.1"};
 
 // Strips any run of "(" and ")" from both ends; parentheses inside stay.
 QString strip_parentheses(const QString &field)
@@ -44,10 +52,20 @@ CommandSet bsd_commands()
             return QStringList{QStringLiteral("osascript"), QStringLiteral("-e"), bsd_desktop_flush_script(),
                                interface};
         },
-        // BSD ping's -W counts milliseconds.
-        .ping = [](const QString &address) {
+        // BSD ping's -W counts milliseconds; it comes only after -i, which
+        // is a second unless set: with none, every address that does not
+        // answer would cost a second.
+        .ping = [](const QString &address, int pace) {
             return QStringList{QStringLiteral("ping"), QStringLiteral("-c"), QStringLiteral("1"),
+                               QStringLiteral("-i"), QLatin1String(BSD_PING_INTERVALS[pace]),
                                QStringLiteral("-W"), QStringLiteral("1"), address};
+        },
+        .paces = int(std::size(BSD_PING_INTERVALS)),
+        // "ping: -i interval too short: Operation not permitted", status 77
+        // (EX_NOPERM), while it reads its options: nothing was sent. Other
+        // refusals end with 77 too ("-f flag"), so the words tell.
+        .pace_refused = [](const CommandResult &ping) {
+            return ping.exit_code == 77 && ping.standard_error.contains(QLatin1String("-i interval too short"));
         },
         // 0 a reply, 2 none; any other status is an error of sysexits.h. A
         // request that could not leave (no route, the interface down, the
@@ -110,12 +128,16 @@ std::optional<Route> read_bsd_route(const CommandResult &route)
 
 // "? (192.168.1.40) at 0:8:0:4a:1c:2f on en0 ifscope [ethernet]": the second
 // field is the address in parentheses, the fourth the hardware address.
+// arp writes "(incomplete)" there for an entry without one (being resolved,
+// or failed): that line lists no neighbour, as the Linux reader leaves out
+// a line without lladdr, so that a gateway seen earlier is not taken as
+// listed again.
 QList<NeighbourEntry> read_bsd_listing(const QString &output)
 {
     QList<NeighbourEntry> entries;
     for (const QStringView line : QStringView(output).split(u'\n')) {
         const QStringList fields = listing_fields(line);
-        if (fields.size() < 4)
+        if (fields.size() < 4 || fields[3] == QLatin1String("(incomplete)"))
             continue;
         entries.append({strip_parentheses(fields[1]), fields[3]});
     }

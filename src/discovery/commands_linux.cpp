@@ -95,12 +95,16 @@ CommandSet linux_commands(const QString &clear_arp_cache, const LinuxSettings &s
             return QStringList{QStringLiteral("pkexec"), QStringLiteral("--disable-internal-agent"),
                                clear_arp_cache, interface};
         },
-        // iputils ping's -W counts seconds; 0.001 is the BSD -W 1.
-        .ping = [](const QString &address) {
+        // iputils ping's -W counts seconds; 0.001 is the BSD -W 1. With a
+        // count of 1 it ends once its reply wait is over, whatever -i says:
+        // one pace, which nothing refuses.
+        .ping = [](const QString &address, int) {
             return QStringList{QStringLiteral("ping"), QStringLiteral("-n"), QStringLiteral("-c"),
                                QStringLiteral("1"), QStringLiteral("-W"), QStringLiteral("0.001"),
                                address};
         },
+        .paces = 1,
+        .pace_refused = [](const CommandResult &) { return false; },
         // iputils: 0 a reply, 1 none, 2 an error (the request never left).
         // A local firewall's reject ends it with 1 all the same, and only
         // "ping: sendmsg: Operation not permitted" tells.

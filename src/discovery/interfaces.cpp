@@ -8,6 +8,17 @@
 #include <array>
 #include <utility>
 
+#if defined(Q_OS_MACOS)
+#include <net/if.h>
+#include <net/if_media.h>
+#include <sys/ioctl.h>
+#include <sys/socket.h>
+#include <sys/sockio.h>
+#include <unistd.h>
+
+#include <cstring>
+#endif
+
 namespace {
 
 using Subnet = std::pair<QHostAddress, int>;
@@ -63,11 +74,40 @@ QSet<quint32> machine_ipv4_addresses()
     return addresses;
 }
 
+bool media_carries(const MediaStatus &media)
+{
+    return !media.has_media || !media.status_known || media.active;
+}
+
+#if defined(Q_OS_MACOS)
+MediaStatus media_status(const QString &interface)
+{
+    const QByteArray name = interface.toLocal8Bit();
+    ifmediareq request{};
+    if (name.size() >= qsizetype(sizeof request.ifm_name))
+        return {};
+    std::memcpy(request.ifm_name, name.constData(), name.size());
+    // Any socket serves for the request; it sends nothing.
+    const int socket_fd = socket(AF_INET, SOCK_DGRAM, 0);
+    if (socket_fd < 0)
+        return {};
+    const bool answered = ioctl(socket_fd, SIOCGIFMEDIA, &request) == 0;
+    close(socket_fd);
+    if (!answered)
+        return {};
+    return {true, (request.ifm_status & IFM_AVALID) != 0, (request.ifm_status & IFM_ACTIVE) != 0};
+}
+#endif
+
 bool link_is_up(const QString &interface)
 {
     // An interface that is gone gives no flags.
     const QNetworkInterface::InterfaceFlags flags = QNetworkInterface::interfaceFromName(interface).flags();
+#if defined(Q_OS_MACOS)
+    return flags.testFlag(QNetworkInterface::IsUp) && media_carries(media_status(interface));
+#else
     return flags.testFlag(QNetworkInterface::IsUp) && flags.testFlag(QNetworkInterface::IsRunning);
+#endif
 }
 
 std::optional<LinkState> machine_link_state(const QString &interface, const CommandSet &commands)

@@ -35,9 +35,33 @@ QList<PlatformInterface> platform_interfaces();
 // Every IPv4 address the machine holds, on any of its interfaces.
 QSet<quint32> machine_ipv4_addresses();
 
-// Whether the machine has the interface, up and running: where its link
-// has gone (a cable pulled, a switch port down, Wi-Fi dropped) it is not
-// running, and where it was taken down not up.
+// What an interface's media status (SIOCGIFMEDIA on macOS) says of its
+// link: whether the interface has media at all (the loopback, a tunnel or a
+// bridge without members answer the request with an error), whether its
+// status is known (IFM_AVALID), and whether it is attached to a working
+// network (IFM_ACTIVE: a cable that carries, Wi-Fi associated).
+struct MediaStatus {
+    bool has_media = false;
+    bool status_known = false;
+    bool active = false;
+};
+
+// Whether the media status lets the link carry: only a known status that
+// is not active says that it does not; an interface without media, or with
+// a status it does not know, has nothing that could tell.
+bool media_carries(const MediaStatus &media);
+
+#if defined(Q_OS_MACOS)
+// The interface's media status as macOS gives it; none (no media) where the
+// request cannot be made.
+MediaStatus media_status(const QString &interface);
+#endif
+
+// Whether the machine has the interface, up and with a carrier: where its
+// link has gone (a cable pulled, a switch port down, Wi-Fi dropped) it has
+// none, and where it was taken down it is not up. Linux tells the carrier
+// by the interface's running flag; macOS keeps that set while the
+// controller is enabled, cable or not, and tells it by the media status.
 bool link_is_up(const QString &interface);
 
 // What one look at an interface's link shows.

@@ -1,5 +1,6 @@
 #include "sweep.h"
 
+#include "ping_pace.h"
 #include "scan_failures.h"
 #include "scan_network.h"
 
@@ -83,12 +84,6 @@ bool link_returned(Sweep &sweep, LinkWatch &link, Progress &at, const ScanSystem
     return true;
 }
 
-// One ping to one address.
-CommandResult ping_once(const QString &address, const ScanSystem &system)
-{
-    return system.run(system.commands.ping(address), Output::CaptureErrors);
-}
-
 } // namespace
 
 Sweep ping_subnet(const InterfaceEntry &interface, const ScanSystem &system)
@@ -127,6 +122,8 @@ Sweep ping_subnet(const InterfaceEntry &interface, const ScanSystem &system)
     start_table_reads(table, sweep.watch, system.commands.longest_listing_interval(interface.interface), system);
     auto last_look = system.now();
     Progress at;
+    // The pace that the system took: it holds for the rest of the sweep.
+    int pace = 0;
     const quint64 count = host_count(*network);
     while (true) {
         while (at.next < count) {
@@ -156,9 +153,9 @@ Sweep ping_subnet(const InterfaceEntry &interface, const ScanSystem &system)
                 at.read_at = at.next;
             const quint32 address = host_address(*network, at.next);
             const std::optional<Probe> probe = check ? probe_before_ping(*check, address, system) : std::nullopt;
-            const CommandResult result = ping_once(ipv4_text(address), system);
+            const CommandResult result = ping_once(ipv4_text(address), pace, system);
             if (!result.started) {
-                sweep.error = not_started_reason(system.commands.ping(ipv4_text(address)).first(), result.start_error);
+                sweep.error = not_started_reason(system.commands.ping(ipv4_text(address), pace).first(), result.start_error);
                 return sweep;
             }
             const std::optional<QString> failure = system.commands.ping_failure(result);

@@ -186,8 +186,9 @@ case_bsd_commands() {
     standins_create
     add_user
     write_standin sudo 'exec "$@"'
-    # BSD ping's status for a request that got no reply.
-    write_standin ping 'exit 2'
+    # macOS 15 and later, which let an ordinary user ping every 2 ms; the
+    # machine itself and the two gateways answer.
+    write_bsd_ping 2 "192.168.77.10 192.168.77.40 192.168.77.41"
     write_standin arp '[ "$1" = -an ] && printf "%b" "$ARP_LISTING"; exit 0'
     export ARP_LISTING='? (192.168.77.40) at 0:8:0:4a:1c:2f on en0 ifscope [ethernet]\r\n'\
 '\t ? \t((192.168.77.41))\tat 0:8:0:4b:b:5 on en0 ifscope [ethernet]  \n'\
@@ -204,7 +205,7 @@ case_bsd_commands() {
             "IP: 192.168.77.46 - MAC: 0:8:0:4F:1C:2F" "IP: 192.168.77.40 - MAC: 0:8:0:4a:1c:2f" || return 1
     press Return
     ends_with 0 || return 1
-    bsd_sweep_ran "sudo arp -d -i en0 -a" "arp -d -i en0 -a" || return 1
+    bsd_sweep_ran 0.002 "sudo arp -d -i en0 -a" "arp -d -i en0 -a" || return 1
     # The pauses: 2 seconds after the flush, 3 after the last ping; the
     # reads between the pings at a quarter of a second at the least.
     awk '{ time[NR] = $1; read[NR] = $2 == "arp" && $3 == "-an" } END {
@@ -233,8 +234,9 @@ case_bsd_desktop() {
     standins_create
     add_user
     write_standin osascript 'exit 0'
-    # BSD ping's status for a request that got no reply.
-    write_standin ping 'exit 2'
+    # macOS 13 and 14, which refuse an interval below 100 ms; the machine
+    # itself and the gateway answer.
+    write_bsd_ping 100 "192.168.77.1 192.168.77.40"
     write_standin arp '[ "$1" = -an ] && echo "? (192.168.77.40) at 0:8:0:4a:1c:2f on en0 ifscope [ethernet]"; exit 0'
     write_standin sudo 'exit 1'
     program_terminal=none
@@ -245,7 +247,7 @@ case_bsd_desktop() {
     walk_to_report && reports "IP: 192.168.77.40 - MAC: 0:8:0:4a:1c:2f" || return 1
     press Return
     ends_with 0 &&
-        bsd_sweep_ran 'osascript -e on run argv|do shell script "/usr/sbin/arp -d -i " & quoted form of (item 1 of argv) & " -a" with prompt "Orvane Gateway Finder needs administrator rights to clear the ARP cache of a network interface before the network scan." with administrator privileges|end run en0' ||
+        bsd_sweep_ran 0.1 'osascript -e on run argv|do shell script "/usr/sbin/arp -d -i " & quoted form of (item 1 of argv) & " -a" with prompt "Orvane Gateway Finder needs administrator rights to clear the ARP cache of a network interface before the network scan." with administrator privileges|end run en0' ||
         return 1
     capture_stop
     local datagrams
@@ -291,8 +293,8 @@ case_bsd_local_network_allowed_while_asked() {
     look report "No Orvane Gateways" && says report "No Orvane Gateways were detected on the network." || return 1
     press Return
     ends_with 0 || return 1
-    # As root, the flush needs no sudo.
-    bsd_sweep_ran "arp -d -i en0 -a"
+    # As root, the flush needs no sudo, and no interval is refused.
+    bsd_sweep_ran 0.002 "arp -d -i en0 -a"
 }
 
 # local_network_refused_lab: the macOS command set, with stand-ins that do
@@ -318,15 +320,18 @@ local_network_refused_lab() {
     look confirmation "Network Scan Info" && press Tab space
 }
 
-# bsd_sweep_ran COMMAND...: the stand-ins were run with these flush commands,
-# then a ping of every host of 192.168.77.0/24 and the listing, in order,
-# with reads of the listing between the pings.
+# bsd_sweep_ran INTERVAL COMMAND...: the stand-ins were run with these flush
+# commands, then a ping of every host of 192.168.77.0/24 at the interval,
+# and the listing, in order, with reads of the listing between the pings.
+# At 0.1 the first host was pinged at 0.002 first, which ping refused.
 bsd_sweep_ran() {
-    local commands expected
+    local interval=$1 commands expected
+    shift
     commands=$(cut -d' ' -f2- "$command_log" | sed '$!{/^arp -an$/d}')
     expected=$(
         printf '%s\n' "$@"
-        for host in $(seq 1 254); do echo "ping -c 1 -W 1 192.168.77.$host"; done
+        [ "$interval" = 0.002 ] || echo "ping -c 1 -i 0.002 -W 1 192.168.77.1"
+        for host in $(seq 1 254); do echo "ping -c 1 -i $interval -W 1 192.168.77.$host"; done
         echo "arp -an"
     )
     [ "$commands" = "$expected" ] ||
@@ -640,6 +645,55 @@ echo "\$(date +%s.%N) $1 \$(printf '%s' "\$*" | tr '\n' '|')" >>"\$COMMAND_LOG"
 $2
 STANDIN
     chmod 755 "$standins/$1"
+}
+
+# write_bsd_ping SHORTEST [ANSWERING] [SENDTO_ERROR]: a stand-in for
+# macOS's ping (network_cmds ping.c) that answers as it does, in its words,
+# status and time, for "ping -c 1 [-i SECONDS] -W MS ADDRESS". SHORTEST is
+# the shortest interval in milliseconds that the system lets an ordinary
+# user set (2 from network_cmds 696, macOS 15; 100 before): below it ping
+# refuses while it reads its options, before sending anything, with status
+# 77 (EX_NOPERM). Otherwise it sends, and an address of ANSWERING (a list
+# of addresses, blank-separated) replies at once; any other waits the
+# interval (1 s unless -i says less), then the reply wait, and ends with 2.
+# With SENDTO_ERROR its request cannot leave: it says "ping: sendto: ..."
+# and waits all the same, as the real one counts the request sent.
+write_bsd_ping() {
+    write_standin ping "shortest=$1 answering='${2:-}' sendto_error='${3:-}'"'
+interval=1000 wait=10000
+while [ $# -gt 1 ]; do
+    case $1 in
+        -c) shift ;;
+        # Seconds, read as ping does: whole milliseconds, the rest dropped.
+        -i) whole=${2%%.*} fraction=
+            case $2 in *.*) fraction=${2#*.} ;; esac
+            fraction=${fraction}000
+            fraction=${fraction%"${fraction#???}"}
+            interval=$((${whole:-0} * 1000 + 1$fraction - 1000)); shift ;;
+        -W) wait=$2; shift ;;
+    esac
+    shift
+done
+address=$1
+if [ "$interval" -lt "$shortest" ] && [ "$(id -u)" != 0 ]; then
+    echo "ping: -i interval too short: Operation not permitted" >&2
+    exit 77
+fi
+echo "PING $address ($address): 56 data bytes"
+[ -n "$sendto_error" ] && echo "ping: sendto: $sendto_error" >&2
+case " $answering " in
+    *" $address "*)
+        [ -z "$sendto_error" ] && {
+            echo "64 bytes from $address: icmp_seq=0 ttl=64 time=0.100 ms"
+            printf "\n--- %s ping statistics ---\n1 packets transmitted, 1 packets received, 0.0%% packet loss\n" "$address"
+            exit 0
+        } ;;
+esac
+# The interval, then the reply wait: seconds, and milliseconds in 3 digits.
+milliseconds=$(((interval + wait) % 1000 + 1000))
+sleep "$(((interval + wait) / 1000)).${milliseconds#1}"
+printf "\n--- %s ping statistics ---\n1 packets transmitted, 0 packets received, 100.0%% packet loss\n" "$address"
+exit 2'
 }
 
 # The .deb built from this tree: lintian and the AppStream validator find
@@ -959,7 +1013,7 @@ case_bsd_interface_down() {
     standins_create
     write_standin sudo 'exit 0'
     write_standin arp 'exit 0'
-    write_standin ping 'echo "PING $5 ($5): 56 data bytes"; echo "ping: sendto: Network is down" >&2; exit 2'
+    write_bsd_ping 2 "" "Network is down"
     program_terminal=pty
     start_program "$bsd_program" PATH="$standins:$PATH" COMMAND_LOG="$command_log"
     start_the_scan || return 1

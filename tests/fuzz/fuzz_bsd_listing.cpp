@@ -11,7 +11,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
     const QList<NeighbourEntry> neighbours = read_bsd_listing(output);
     FUZZ_REQUIRE(neighbours.size() <= output.count(u'\n') + 1);
     for (const NeighbourEntry &neighbour : neighbours) {
-        FUZZ_REQUIRE(!neighbour.mac_address.isEmpty());
+        FUZZ_REQUIRE(!neighbour.mac_address.isEmpty() && neighbour.mac_address != QLatin1String("(incomplete)"));
         FUZZ_REQUIRE(!neighbour.ip_address.startsWith(u'(') && !neighbour.ip_address.startsWith(u')'));
         FUZZ_REQUIRE(!neighbour.ip_address.endsWith(u'(') && !neighbour.ip_address.endsWith(u')'));
         for (const QChar c : neighbour.ip_address + neighbour.mac_address)
