@@ -251,8 +251,8 @@ private slots:
                 pinged << argv[argv.indexOf("-i") + 1] + " " + argv.last();
         }
         QCOMPARE(pinged, pings);
-        QCOMPARE(sweep.pings_not_sent, quint64(failed ? 2 : 0));
-        QCOMPARE(sweep.error,
+        QCOMPARE(sweep.tally.not_sent, quint64(failed ? 2 : 0));
+        QCOMPARE(conclude(sweep, [] { return GatewaySearch{}; }).error,
                  failed ? std::optional(no_ping_sent_reason(too_short)) : std::optional<QString>());
     }
 
