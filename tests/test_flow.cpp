@@ -39,8 +39,8 @@ const QString two_gateways = "? (192.168.1.40) at 0:8:0:4a:1c:2f on en0 ifscope 
 const QString every_note =
     "The ARP cache could not be cleared, so some of these addresses may be out of date.\n\nThe system's neighbour "
     "table was full, so some Orvane Gateways may be missing.\n\nSome addresses could not be pinged, so Orvane "
-    "Gateways among them may be missing.\n\nThe network link was lost during the scan and did not come back, so "
-    "the rest of the subnet was not reached.";
+    "Gateways among them may be missing.\n\nThe network link was lost during the scan, so the rest of the subnet "
+    "was not reached.";
 
 // The report's lines for that many gateways, from 10.1.0.1 on.
 QStringList gateway_lines(int gateways)
@@ -715,8 +715,8 @@ private slots:
         QTest::newRow("a gateway seen before")
             << "192.168.1.40 dev en0 lladdr 00:08:00:4a:1c:2f REACHABLE\n"
             << "box: Information | Orvane Gateways Found | The following Orvane Gateways were detected:\n\nIP: "
-               "192.168.1.40 - MAC: 0:8:0:4a:1c:2f\n\nThe network link was lost during the scan and did not come "
-               "back, so the rest of the subnet was not reached."
+               "192.168.1.40 - MAC: 0:8:0:4a:1c:2f\n\nThe network link was lost during the scan, so the rest of the "
+               "subnet was not reached."
             << 0;
         QTest::newRow("nothing seen") << ""
                                       << "box: Critical | Scan Failed | The network scan could not be completed.\n\n"

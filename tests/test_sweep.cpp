@@ -805,6 +805,49 @@ private slots:
         QCOMPARE(paused_after_pings(fake.log->events) == 3000, error.isEmpty());
     }
 
+    // Addresses whose own route tells nothing are passed over, up to
+    // ROUTES_ASKED_BOUND routes asked: the one just within it is checked,
+    // one past it is not, and no route is asked after.
+    void routes_asked_bound_data()
+    {
+        QTest::addColumn<int>("on_the_bridge");
+        QTest::addColumn<bool>("checked");
+        QTest::newRow("the first after the bridge within the bound") << ROUTES_ASKED_BOUND - 1 << true;
+        QTest::newRow("the bridge takes every route the bound allows") << ROUTES_ASKED_BOUND << false;
+    }
+
+    void routes_asked_bound()
+    {
+        QFETCH(int, on_the_bridge);
+        QFETCH(bool, checked);
+        LinuxFolders folders;
+        folders.write("net", "en0", "flags", "0x1003\n");
+        folders.write("net", "br-1", "flags", "0x1003\n");
+        FakeSystem fake;
+        fake.rights = {};
+        // A stopped container's bridge, without a carrier, holds the
+        // subnet's first addresses; the machine's own is its highest.
+        fake.link_state = [](const QString &interface) { return std::optional(link(interface == "en0", {"10.0.0.254"})); };
+        int reads = 0;
+        fake.answer = [&](const QStringList &argv) {
+            if (argv.first() == "ping")
+                return exited(1);
+            if (argv.contains("route")) {
+                const int host = argv.last().section('.', 3).toInt();
+                return printed(argv.last() + (host <= on_the_bridge ? " dev br-1" : " dev en0") + " src 10.0.0.254 uid 0\n");
+            }
+            return printed(reads++ == 0 ? QString() : QString("10.0.0.%1 dev en0 INCOMPLETE\n").arg(on_the_bridge + 1));
+        };
+        const Sweep sweep = ping_subnet({"en0", "10.0.0.254", "255.255.255.0"},
+                                        fake.system(linux_commands(QString(), folders.settings())));
+        QVERIFY(!sweep.error);
+        // The routes of the subnet's outer hosts, then the check's.
+        const qsizetype routes = fake.log->events.filter("route get").size() - 2;
+        QCOMPARE(routes, qsizetype(std::min(on_the_bridge + 1, ROUTES_ASKED_BOUND)));
+        // The listing before the pings, and after the one ping checked.
+        QCOMPARE(reads, checked ? 2 : 1);
+    }
+
     // A card may count the request's frame only once it has gone out, after
     // ping has ended: a count that moves within FRAME_COUNT_WAIT is a frame
     // sent, and only one that stands still past it tells of none.

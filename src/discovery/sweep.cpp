@@ -206,8 +206,8 @@ ScanResult conclude(const Sweep &sweep, const std::function<GatewaySearch()> &fi
         return failure(link_lost_reason(sweep.link));
     return {.gateways = search.gateways,
             .cache_cleared = sweep.cache_cleared,
-            .neighbour_table_full = search.neighbour_table_full,
-            .neighbour_limit_read = search.neighbour_limit_read,
+            .neighbour_table_full = search.neighbour_table_full && search.neighbour_limit_read,
+            .neighbour_table_may_be_full = search.neighbour_table_full && !search.neighbour_limit_read,
             .some_not_pinged = sweep.tally.not_sent > 0,
             .link_lost = sweep.link_lost,
             .link_returned = sweep.link_returns > 0};

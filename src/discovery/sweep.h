@@ -67,21 +67,25 @@ struct Sweep {
 // stands still (the address was never asked for); the sweep stops there.
 Sweep ping_subnet(const InterfaceEntry &interface, const ScanSystem &system);
 
-// What a scan ends with: the gateways and the notes under them, or why it
-// could not be completed.
+// What a scan ends with: the gateways and what the report must say of
+// them, or why it could not be completed.
 struct ScanResult {
     QList<GatewayEntry> gateways;
     std::optional<QString> error;
+    // Whether the flush succeeded; when not, the table also held its older
+    // entries, and the report says so.
     bool cache_cleared = false;
-    // A read was at the neighbour table's limit, read from the system or
-    // assumed.
+    // A read was at the neighbour table's limit: the limit read from the
+    // system, or (may be full) the kernel's default, assumed where the
+    // setting is not shown.
     bool neighbour_table_full = false;
-    bool neighbour_limit_read = false;
+    bool neighbour_table_may_be_full = false;
+    // Some pings could not send their request.
     bool some_not_pinged = false;
     // The link went and did not come back: the rest of the subnet was not
     // reached.
     bool link_lost = false;
-    // The link went and came back: what answered meanwhile was pinged again.
+    // The link went and came back: what it may have taken was pinged again.
     bool link_returned = false;
 };
 

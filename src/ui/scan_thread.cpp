@@ -22,19 +22,6 @@ struct HandOver {
     QObject *context = nullptr;
 };
 
-ScanOutcome perform_scan(const InterfaceEntry &interface, const ScanSystem &scan)
-{
-    const ScanResult result = scan_subnet(interface, scan);
-    return {.gateways = result.gateways,
-            .error = result.error,
-            .cache_cleared = result.cache_cleared,
-            .neighbour_table_full = result.neighbour_table_full && result.neighbour_limit_read,
-            .neighbour_table_may_be_full = result.neighbour_table_full && !result.neighbour_limit_read,
-            .some_not_pinged = result.some_not_pinged,
-            .link_lost = result.link_lost,
-            .link_returned = result.link_returned};
-}
-
 } // namespace
 
 void start_scan_thread(const InterfaceEntry &interface, const ScanSystem &scan, QObject *context,
@@ -49,8 +36,8 @@ void start_scan_thread(const InterfaceEntry &interface, const ScanSystem &scan, 
         hand_over->context = nullptr;
     });
 
-    scan_thread = QThread::create([interface, scan, hand_over, on_done] {
-        const ScanOutcome outcome = perform_scan(interface, scan);
+    const auto perform_scan = [interface, scan, hand_over, on_done] {
+        const ScanOutcome outcome = scan_subnet(interface, scan);
         // Queued to the UI thread; a queued call to an object deleted before
         // it is delivered is dropped.
         const std::lock_guard lock(hand_over->mutex);
@@ -58,7 +45,8 @@ void start_scan_thread(const InterfaceEntry &interface, const ScanSystem &scan, 
             QMetaObject::invokeMethod(hand_over->context, [on_done, outcome] { on_done(outcome); },
                                       Qt::QueuedConnection);
         }
-    });
+    };
+    scan_thread = QThread::create(perform_scan);
     QObject::connect(scan_thread, &QThread::finished, scan_thread, &QObject::deleteLater);
     scan_thread->start();
 }

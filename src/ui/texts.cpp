@@ -139,8 +139,7 @@ QString some_not_pinged_note()
 
 QString link_lost_note()
 {
-    return QStringLiteral("The network link was lost during the scan and did not come back, so the rest of the "
-                          "subnet was not reached.");
+    return QStringLiteral("The network link was lost during the scan, so the rest of the subnet was not reached.");
 }
 
 QString link_returned_note()
