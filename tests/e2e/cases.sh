@@ -814,9 +814,10 @@ case_busy_site() {
 }
 
 # The network goes away before the sweep (the interface loses its address
-# and goes down, as when Wi-Fi drops): no ping can be sent, and the scan
-# fails, saying so, rather than report that no gateway was found. It goes
-# at the confirmation, which reads nothing of the interface.
+# and goes down, as when Wi-Fi drops): the link is down when the pings are
+# to begin, and the scan fails within seconds, saying so, rather than
+# report that no gateway was found. It goes at the confirmation, which
+# reads nothing of the interface.
 case_interface_down() {
     lab_create
     lab_add_program 192.168.77.10/24
@@ -828,8 +829,8 @@ case_interface_down() {
     lab_in_program ip addr flush dev en0 && lab_in_program ip link set en0 down || return 1
     press Tab space
     look failed "Scan Failed" &&
-        says failed "The network scan could not be completed." "No address of the subnet could be pinged." \
-            "A ping could not send its request:" "Network is unreachable" || return 1
+        says failed "The network scan could not be completed." "was down when the scan began" \
+            "so no device of the subnet could be reached." || return 1
     press Return
     ends_with 1
 }
