@@ -75,7 +75,15 @@ double program_sweep(const CommandSet &commands, bool on_the_clock, Reads &reads
                       .pause = [](std::chrono::milliseconds) {},
                       .flush_rights = [] { return as_root; },
                       .machine_addresses = machine_ipv4_addresses,
-                      .link_state = [commands](const QString &interface) { return machine_link_state(interface, commands); }};
+                      // lo resolves no addresses, where the route check
+                      // would stop the scan; a look at it costs what a look
+                      // at a LAN's link does.
+                      .link_state = [commands](const QString &interface) {
+                          std::optional<LinkState> state = machine_link_state(interface, commands);
+                          if (state)
+                              state->resolves = true;
+                          return state;
+                      }};
     if (!on_the_clock)
         system.now = [still = std::chrono::steady_clock::now()] { return still; };
     if (takes) {

@@ -234,15 +234,15 @@ MonitorEvents read_linux_monitor(const QString &lines)
 {
     const QString neigh = QStringLiteral("[NEIGH]");
     const QString link = QStringLiteral("[LINK]");
-    const QString deleted = QStringLiteral("Deleted ");
     MonitorEvents events;
     for (QStringView line : QStringView(lines).split(u'\n')) {
         const bool is_neighbour = line.startsWith(neigh);
         if (!is_neighbour && !line.startsWith(link))
             continue;
-        line = line.sliced(is_neighbour ? neigh.size() : link.size());
-        const bool is_deleted = line.startsWith(deleted);
-        const QStringList fields = listing_fields(is_deleted ? line.sliced(deleted.size()) : line);
+        QStringList fields = listing_fields(line.sliced(is_neighbour ? neigh.size() : link.size()));
+        const bool is_deleted = fields.value(0) == QLatin1String("Deleted");
+        if (is_deleted)
+            fields.removeFirst();
         if (is_neighbour) {
             // "miss ..." (an application's probe asked for) names no entry.
             if (QHostAddress(fields.value(0)).protocol() == QAbstractSocket::IPv4Protocol)
