@@ -1255,10 +1255,11 @@ declare -A setup_rows=(
     # that none had been seen yet.
     [lost_before_seen]='lan 10.80.0.1/22 10.80.3.250 | - | started 10.80.1.0 | cable_out | failed | - |
         no Orvane Gateway had been seen yet | -'
-    # More neighbours than the limit the program takes where it cannot read
-    # the table's (a namespace has no setting of its own): the table "may
-    # have been full", and nothing says that it was.
-    [table_limit_not_read]='lan 10.78.0.1/21 10.78.0.2; room_for 2045; answers_for_all 10.78.0.0/21 10.78.0.1 | - | - | - |
+    # As many neighbours as the limit the program takes where it cannot
+    # read the table's (a namespace has no setting of its own), 1,024: a
+    # /22 of which every address answers. The table "may have been full",
+    # and nothing says that it was.
+    [table_limit_not_read]='lan 10.78.0.1/22 10.78.0.2; room_for 1021; answers_for_all 10.78.0.0/22 10.78.0.1 | - | - | - |
         found 10.78.0.2 | - | may have been full | was full'
 )
 
