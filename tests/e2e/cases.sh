@@ -1320,10 +1320,12 @@ setup_case() {
     [ "$answer" = "$title" ] || { echo "\"$answer\", not \"$title\":"; sed 's/^/  | /' "$artifacts/report.txt"; return 1; }
     local text
     while IFS= read -r -d ';' text; do
-        [ "$text" = - ] || says report "$text" || return 1
+        [ "$text" = - ] || reads_in_report "$text" ||
+            { echo "\"$text\" not in the report:"; sed 's/^/  | /' "$artifacts/report.txt"; return 1; }
     done <<<"$says;"
     while IFS= read -r -d ';' text; do
-        [ "$text" = - ] || never_says report "$text" || return 1
+        [ "$text" = - ] || ! reads_in_report "$text" ||
+            { echo "\"$text\" in the report:"; sed 's/^/  | /' "$artifacts/report.txt"; return 1; }
     done <<<"$never;"
     if [ "$title" = "Scan Failed" ]; then
         press Return
@@ -1338,6 +1340,13 @@ setup_case() {
         ends_with 0 || return 1
     fi
     $tried || { echo "the row's setup was not tried"; return 1; }
+}
+
+# reads_in_report TEXT: the report holds TEXT, wherever its lines wrap, and
+# with any 0 of it (en0's) read as an O, as OCR reads it as often as not.
+reads_in_report() {
+    tr -s '\n ' '  ' <"$artifacts/report.txt" |
+        grep -qE -- "$(sed 's/[][\.*^$+?(){}|/]/\\&/g; s/0/[0O]/g' <<<"$1")"
 }
 
 # The rows' steps.
