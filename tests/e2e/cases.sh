@@ -1196,7 +1196,8 @@ case_arp_output_drop() {
 #   event    what happens then: "flap" (the cable out for 0.3 s),
 #            "cable_out" (for good) or a lab function; or "-"
 #   outcome  "found ADDRESS..." (the report names exactly these gateways,
-#            status 0) or "failed" ("Scan Failed", status 1)
+#            status 0), "none" (no gateway, status 0) or "failed" ("Scan
+#            Failed", status 1)
 #   pings    the most pings the sweep may start, or "-"
 #   says     texts the window shows, ";" between, or "-"
 #   never    texts it never shows, or "-"
@@ -1257,10 +1258,10 @@ declare -A setup_rows=(
         no Orvane Gateway had been seen yet | -'
     # As many neighbours as the limit the program takes where it cannot
     # read the table's (a namespace has no setting of its own), 1,024: a
-    # /22 of which every address answers. The table "may have been full",
-    # and nothing says that it was.
-    [table_limit_not_read]='lan 10.78.0.1/22 10.78.0.2; room_for 1021; answers_for_all 10.78.0.0/22 10.78.0.1 | - | - | - |
-        found 10.78.0.2 | - | may have been full | was full'
+    # /22 of which every address answers, for a host that is no gateway.
+    # The table "may have been full", and nothing says that it was.
+    [table_limit_not_read]='lan 10.78.0.1/22; lab_add_host 02:00:5e:00:00:02 10.78.0.2/22; room_for 1021;
+        answers_for_all 10.78.0.0/22 10.78.0.1 | - | - | - | none | - | may have been full | was full'
 )
 
 # Each row is a case of its own, e2e_setup_ROW, run side by side.
@@ -1314,7 +1315,8 @@ setup_case() {
     [ "$pings" = - ] || [ "$pinged" -le "$pings" ] || { echo "more than $pings pings"; return 1; }
     case $outcome in
     found*) title="Orvane Gateways Found" ;;
-    *) title="Scan Failed" ;;
+    none) title="No Orvane Gateways" ;;
+    failed) title="Scan Failed" ;;
     esac
     look report "$answer" || return 1
     [ "$answer" = "$title" ] || { echo "\"$answer\", not \"$title\":"; sed 's/^/  | /' "$artifacts/report.txt"; return 1; }
@@ -1327,9 +1329,11 @@ setup_case() {
         [ "$text" = - ] || ! reads_in_report "$text" ||
             { echo "\"$text\" in the report:"; sed 's/^/  | /' "$artifacts/report.txt"; return 1; }
     done <<<"$never;"
-    if [ "$title" = "Scan Failed" ]; then
+    if [ "$outcome" = failed ]; then
         press Return
         ends_with 1 || return 1
+    elif [ "$outcome" = none ]; then
+        never_says report "$not_cleared" && press Return && ends_with 0 || return 1
     else
         local lines=() address
         for address in ${outcome#found}; do
