@@ -1192,7 +1192,8 @@ case_arp_output_drop() {
 #   choose   the address chosen, or "-" for the first shown
 #   moment   when the event comes: "proceed" (as Proceed is pressed), or as
 #            the stand-in ping logs the sweep, "started ADDRESS" (its ping
-#            begun) or "ended ADDRESS"; or "-"
+#            begun), "ended ADDRESS", or "held ADDRESS" (ended, the program
+#            held in it until the event is over); or "-"
 #   event    what happens then: "flap" (the cable out for 0.3 s),
 #            "cable_out" (for good) or a lab function; or "-"
 #   outcome  "found ADDRESS..." (the report names exactly these gateways,
@@ -1250,7 +1251,7 @@ declare -A setup_rows=(
         was lost;was down'
     # The cable pulled right after the first gateway answered, before a
     # read of the table could come: that gateway is still reported.
-    [lost_after_first_answer]='lan 10.80.0.1/22 10.80.0.2 10.80.3.250 | - | ended 10.80.0.2 | cable_out |
+    [lost_after_first_answer]='lan 10.80.0.1/22 10.80.0.2 10.80.3.250 | - | held 10.80.0.2 | cable_out |
         found 10.80.0.2 | - | link was lost | had been seen'
     # The cable pulled before any gateway answered: the scan fails, saying
     # that none had been seen yet.
@@ -1285,7 +1286,10 @@ setup_case() {
         eval "$step" || { echo "the lab's step \"$step\" failed"; return 1; }
     done <<<"$lab;"
     stand_in_ping
-    start_program "$program" PATH="$standins:$PATH" COMMAND_LOG="$command_log"
+    local hold=
+    [ "${moment% *}" = held ] && hold=${moment#held }
+    start_program "$program" PATH="$standins:$PATH" COMMAND_LOG="$command_log" HOLD_AFTER="$hold" \
+        HOLD_RELEASE="$stage/released"
     greet || return 1
     if [ "$choose" = - ]; then
         look selection "Select Network Interface" && press Tab space && look confirmation "Network Scan Info" ||
@@ -1305,6 +1309,7 @@ setup_case() {
         waits_for sweep_reached $moment || { echo "the sweep never $moment"; return 1; }
         shown "Scanning Network" || { echo "the scan had ended before the $moment"; return 1; }
         $event || { echo "$event failed"; return 1; }
+        touch "$stage/released"
         echo "$event at the $moment"
         shown "Scanning Network" || { echo "the scan ended during the $event"; tried=false; }
     fi
@@ -1427,19 +1432,29 @@ answers_for_all() {
 }
 
 # stand_in_ping: a ping that runs the system's own and logs when it began
-# (with its arguments) and when it ended.
+# (with its arguments) and when it ended. The ping of $HOLD_AFTER, once
+# ended, holds the program there until $HOLD_RELEASE exists (for at most
+# a minute), so that an event comes before anything else the program does:
+# it ends that much later than the system's own would.
 stand_in_ping() {
     write_standin ping "$(command -v ping) \"\$@\"
 status=\$?
 echo \"\$(date +%s.%N) ended ping \$*\" >>\"\$COMMAND_LOG\"
+for last; do :; done
+tries=0
+while [ \"\$last\" = \"\${HOLD_AFTER:-}\" ] && [ ! -e \"\$HOLD_RELEASE\" ] && [ \$tries -lt 6000 ]; do
+    sleep 0.01
+    tries=\$((tries + 1))
+done
 exit \$status"
 }
 
-# sweep_reached started|ended ADDRESS: the ping of ADDRESS has begun, or ended.
+# sweep_reached started|ended|held ADDRESS: the ping of ADDRESS has begun,
+# or ended (held: and holds the program).
 sweep_reached() {
     case $1 in
     started) grep -q "^[0-9.]* ping .* $2\$" "$command_log" ;;
-    ended) grep -q "^[0-9.]* ended ping .* $2\$" "$command_log" ;;
+    ended | held) grep -q "^[0-9.]* ended ping .* $2\$" "$command_log" ;;
     esac
 }
 
