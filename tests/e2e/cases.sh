@@ -1309,9 +1309,9 @@ setup_case() {
         waits_for sweep_reached $moment || { echo "the sweep never $moment"; return 1; }
         shown "Scanning Network" || { echo "the scan had ended before the $moment"; return 1; }
         $event || { echo "$event failed"; return 1; }
-        touch "$stage/released"
         echo "$event at the $moment"
         shown "Scanning Network" || { echo "the scan ended during the $event"; tried=false; }
+        touch "$stage/released"
     fi
     waits_on_the_program answered_or_past "$pings" || { echo "no answer came"; return 1; }
     local pinged title
