@@ -38,6 +38,11 @@ struct FakeSystem {
     std::function<bool(const QString &interface)> link_up;
     // Called after each pause, with the time then: what the machine does meanwhile.
     std::function<void(std::chrono::milliseconds elapsed)> meanwhile;
+    // What the stream that the scan starts has written since its last
+    // take, asked at the time of each take; no stream is run where empty.
+    // Its start and end come in the log's events ("stream: ip ...",
+    // "stream ended").
+    std::function<StreamText(std::chrono::milliseconds elapsed)> stream;
 
     ScanSystem system(const CommandSet &commands) const
     {
@@ -58,7 +63,21 @@ struct FakeSystem {
                 .end_commands = {},
                 .now = [log = log] { return std::chrono::steady_clock::time_point(log->elapsed); },
                 .machine_addresses = [addresses = machine_addresses] { return addresses; },
-                .link_up = link_up};
+                .link_up = link_up,
+                .start_stream = stream ? StreamStarter(start_fake_stream(log, stream)) : StreamStarter()};
+    }
+
+    static StreamStarter start_fake_stream(const std::shared_ptr<Log> &log,
+                                           const std::function<StreamText(std::chrono::milliseconds)> &stream)
+    {
+        return [log, stream](const QStringList &argv) {
+            log->events.append(QStringLiteral("stream: ") + argv.join(u' '));
+            // Logs the end when the stream's last copy goes, as the real
+            // one's command is ended then.
+            const std::shared_ptr<void> running(nullptr,
+                                                [log](void *) { log->events.append(QStringLiteral("stream ended")); });
+            return CommandStream{.take = [log, stream, running] { return stream(log->elapsed); }};
+        };
     }
 };
 
@@ -71,6 +90,18 @@ inline AddressRecord ipv4(const QString &address, const QString &netmask = QStri
 inline char *toString(const NeighbourEntry &entry)
 {
     return qstrdup(qPrintable(QStringLiteral("(%1, %2, %3)").arg(entry.ip_address, entry.mac_address, entry.interface)));
+}
+
+inline char *toString(const NeighbourEvent &event)
+{
+    return qstrdup(qPrintable(QStringLiteral("%1(%2, %3, %4)")
+                                  .arg(event.deleted ? "deleted " : "", event.neighbour.ip_address,
+                                       event.neighbour.mac_address, event.neighbour.interface)));
+}
+
+inline char *toString(const LinkEvent &event)
+{
+    return qstrdup(qPrintable(QStringLiteral("(%1, %2)").arg(event.interface, event.carrier ? "carrier" : "none")));
 }
 
 inline CommandResult printed(const QString &standard_output)

@@ -4,13 +4,43 @@
 #include <QTemporaryDir>
 #include <QTest>
 
+#include <signal.h>
 #include <unistd.h>
+
+#include <functional>
 
 namespace {
 
 CommandResult shell(const QString &script, Output output = Output::Capture)
 {
     return run_command({"sh", "-c", script}, output);
+}
+
+// What a stream wrote until it ended, or until until() holds.
+void read_stream(CommandStream &stream, const std::function<bool(const StreamText &)> &until, StreamText &all)
+{
+    const auto take = [&] {
+        const StreamText text = stream.take();
+        all.output += text.output;
+        all.errors += text.errors;
+        all.ended = text.ended;
+        return all.ended || until(all);
+    };
+    // A bound for a command that never writes, not a time it takes.
+    QTRY_VERIFY_WITH_TIMEOUT(take(), 30'000);
+}
+
+// A command that writes a dot every 20 ms after its script, without a line
+// end: it runs until ended, and dies by SIGPIPE soon after the test should
+// the test be killed.
+QStringList running_on(const QString &script)
+{
+    return {"sh", "-c", script + "; while sleep 0.02; do printf .; done"};
+}
+
+bool process_exists(pid_t process)
+{
+    return ::kill(process, 0) == 0;
 }
 
 } // namespace
@@ -114,6 +144,65 @@ private slots:
             QCOMPARE(result.failed, failed);
             QCOMPARE(result.start_error.isEmpty(), started);
         }
+    }
+
+    // A stream gives the lines ended so far, and holds back the line under
+    // way; its command ends when the stream goes.
+    void stream_gives_ended_lines_and_ends_with_the_stream()
+    {
+        pid_t process = 0;
+        {
+            CommandStream stream = start_stream(running_on("echo $$; printf 'one\\r\\ntw' ; printf 'e1\\ne' >&2"));
+            StreamText text;
+            read_stream(
+                stream, [](const StreamText &all) { return all.output.count(u'\n') == 2 && !all.errors.isEmpty(); },
+                text);
+            QVERIFY(!text.ended);
+            const QStringList lines = text.output.split(u'\n');
+            QCOMPARE(lines.mid(1), QStringList({"one", ""}));
+            QCOMPARE(text.errors, "e1\n");
+            process = lines.first().toInt();
+            QVERIFY(process_exists(process));
+            // Nothing more is ended in a line: the dots stay held back.
+            QVERIFY(stream.take().output.isEmpty());
+        }
+        QTRY_VERIFY_WITH_TIMEOUT(!process_exists(process), 30'000);
+    }
+
+    void stream_that_ends_gives_the_rest()
+    {
+        CommandStream stream = start_stream({"sh", "-c", "printf 'a\\nb'; printf e >&2; exit 3"});
+        StreamText text;
+        read_stream(stream, [](const StreamText &) { return false; }, text);
+        QVERIFY(text.ended);
+        QCOMPARE(text.output, "a\nb");
+        QCOMPARE(text.errors, "e");
+        QVERIFY(stream.take().ended);
+    }
+
+    void stream_that_cannot_start_has_ended()
+    {
+        const StreamText text = start_stream({"orvane-no-such-program"}).take();
+        QVERIFY(text.ended);
+        QVERIFY(!text.errors.isEmpty());
+        QVERIFY(text.output.isEmpty());
+    }
+
+    // Quit's stop ends the stream under way and lets no other start.
+    void stop_ends_the_stream()
+    {
+        const auto stop = std::make_shared<CommandStop>();
+        CommandStream stream = start_stream(running_on("echo started"), stop);
+        StreamText text;
+        read_stream(stream, [](const StreamText &all) { return all.output == "started\n"; }, text);
+        QVERIFY(!text.ended);
+        stop_commands(*stop);
+        read_stream(stream, [](const StreamText &) { return false; }, text);
+        QVERIFY(text.ended);
+        const StreamText refused = start_stream(running_on("echo started"), stop).take();
+        QVERIFY(refused.ended);
+        QVERIFY(refused.output.isEmpty());
+        QVERIFY(!refused.errors.isEmpty());
     }
 
     // The command reads the program's own standard input, as a sudo asking

@@ -149,6 +149,62 @@ private slots:
                                 "192.168.1.7", "192.168.1.42", "192.168.1.8"}));
     }
 
+    // Lines as ip -4 monitor label neigh link writes them (iproute2's
+    // print_neigh and print_linkinfo, each after its label): a resolved
+    // entry, one that failed, deletions, an application's probe, a link's
+    // carrier gone and back, a link taken down, one deleted.
+    void linux_monitor_data()
+    {
+        QTest::addColumn<QString>("lines");
+        QTest::addColumn<QList<NeighbourEvent>>("neighbours");
+        QTest::addColumn<QList<LinkEvent>>("links");
+        const QString ether = QStringLiteral("    link/ether 4e:eb:97:aa:75:72 brd ff:ff:ff:ff:ff:ff link-netns lan\n");
+        QTest::newRow("resolved")
+            << "[NEIGH]192.168.1.40 dev en0 lladdr 00:08:00:4A:0b:2f REACHABLE \n"
+            << QList<NeighbourEvent>{{{"192.168.1.40", "0:8:0:4a:b:2f", "en0"}, false}} << QList<LinkEvent>{};
+        QTest::newRow("router, stale")
+            << "[NEIGH]192.168.1.1 dev wl0 lladdr a4:83:e7:0a:1c:2f router STALE \n"
+            << QList<NeighbourEvent>{{{"192.168.1.1", "a4:83:e7:a:1c:2f", "wl0"}, false}} << QList<LinkEvent>{};
+        QTest::newRow("failed, then deleted")
+            << "[NEIGH]10.99.0.7 dev va FAILED \n[NEIGH]Deleted 10.99.0.7 dev va FAILED \n"
+            << QList<NeighbourEvent>{{{"10.99.0.7", "", "va"}, false}, {{"10.99.0.7", "", "va"}, true}}
+            << QList<LinkEvent>{};
+        QTest::newRow("resolved one deleted")
+            << "[NEIGH]Deleted 10.99.0.2 dev va lladdr 00:08:00:4a:0b:2f REACHABLE \n"
+            << QList<NeighbourEvent>{{{"10.99.0.2", "0:8:0:4a:b:2f", "va"}, true}} << QList<LinkEvent>{};
+        QTest::newRow("probe asked for")
+            << "[NEIGH]miss 10.99.0.9 dev va  INCOMPLETE \n" << QList<NeighbourEvent>{} << QList<LinkEvent>{};
+        QTest::newRow("carrier gone and back")
+            << "[LINK]2: va@if2: <NO-CARRIER,BROADCAST,MULTICAST,UP> mtu 1500 qdisc noqueue state DOWN group default \n" +
+                   ether +
+                   "[LINK]2: va@if2: <BROADCAST,MULTICAST,UP,LOWER_UP> mtu 1500 qdisc noqueue state UP group default \n" +
+                   ether
+            << QList<NeighbourEvent>{} << QList<LinkEvent>{{"va", false}, {"va", true}};
+        QTest::newRow("taken down")
+            << "[LINK]3: en0: <BROADCAST,MULTICAST> mtu 1500 qdisc fq_codel state DOWN group default qlen 1000\n" + ether
+            << QList<NeighbourEvent>{} << QList<LinkEvent>{{"en0", false}};
+        QTest::newRow("deleted up")
+            << "[LINK]Deleted 4: vpn0: <POINTOPOINT,NOARP,UP,LOWER_UP> mtu 1420 qdisc noqueue state UNKNOWN group default \n"
+            << QList<NeighbourEvent>{} << QList<LinkEvent>{{"vpn0", false}};
+        QTest::newRow("both kinds, without a last line end")
+            << "[LINK]3: en0: <BROADCAST,MULTICAST,UP,LOWER_UP> mtu 1500\n[NEIGH]192.168.1.41 dev en0 lladdr 0:8:0:4b:20:11 PROBE"
+            << QList<NeighbourEvent>{{{"192.168.1.41", "0:8:0:4b:20:11", "en0"}, false}}
+            << QList<LinkEvent>{{"en0", true}};
+        QTest::newRow("not the monitor's")
+            << ether + "192.168.1.40 dev en0 lladdr 00:08:00:4a:0b:2f REACHABLE\n[LINK]garbled\n[NEIGH]\n\n"
+            << QList<NeighbourEvent>{} << QList<LinkEvent>{};
+    }
+
+    void linux_monitor()
+    {
+        QFETCH(QString, lines);
+        QFETCH(QList<NeighbourEvent>, neighbours);
+        QFETCH(QList<LinkEvent>, links);
+        const MonitorEvents events = read_linux_monitor(lines);
+        QCOMPARE(events.neighbours, neighbours);
+        QCOMPARE(events.links, links);
+    }
+
     void listing_through_each_command_set_data()
     {
         QTest::addColumn<CommandSet>("commands");

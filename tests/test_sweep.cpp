@@ -886,6 +886,88 @@ private slots:
         QCOMPARE(search.gateways, expected);
     }
 
+    // Where the table's monitor tells, what it told is what the sweep saw,
+    // with no read on the clock: a gateway resolved and deleted between
+    // two reads is reported. Where it loses events, ends or cannot start,
+    // the table is read at once and on the clock from then on, and a
+    // gateway it could not tell of is seen there. A link it tells has lost
+    // its carrier is lost, even where a look finds it up again.
+    void table_stream_data()
+    {
+        QTest::addColumn<QStringList>("takes");
+        QTest::addColumn<QString>("errors");
+        QTest::addColumn<bool>("ends");
+        QTest::addColumn<bool>("listed_during_the_sweep");
+        QTest::addColumn<bool>("read_on_the_clock");
+        QTest::addColumn<QString>("lost");
+        const QString resolved = "[NEIGH]10.0.0.9 dev en0 lladdr 00:08:00:4a:1c:2f REACHABLE \n";
+        const QString deleted = "[NEIGH]Deleted 10.0.0.9 dev en0 lladdr 00:08:00:4a:1c:2f REACHABLE \n";
+        const QString other = "[NEIGH]10.0.0.3 dev en0 lladdr 02:00:5e:00:00:42 REACHABLE \n";
+        QTest::newRow("told, then deleted")
+            << QStringList{"", resolved, other, "", deleted} << "" << false << false << false << "";
+        QTest::newRow("told during the last pause")
+            << QStringList(14, "") + QStringList{resolved + deleted} << "" << false << false << false << "";
+        QTest::newRow("overrun") << QStringList{other} << "netlink receive error No buffer space available (105)\n"
+                                 << false << true << true << "";
+        QTest::newRow("ended") << QStringList{other} << "" << true << true << true << "";
+        QTest::newRow("cannot start") << QStringList{} << "execvp: No such file or directory" << true << true << true
+                                      << "";
+        const QString down = "[LINK]2: en0: <NO-CARRIER,BROADCAST,MULTICAST,UP> mtu 1500 state DOWN \n";
+        const QString up = "[LINK]2: en0: <BROADCAST,MULTICAST,UP,LOWER_UP> mtu 1500 state UP \n";
+        QTest::newRow("the link's carrier gone and back between two looks")
+            << QStringList{resolved, "", down + up} << "" << false << false << false << "en0";
+        QTest::newRow("another link's carrier gone")
+            << QStringList{resolved, QString(down).replace("en0", "en2")} << "" << false << false << false << "";
+    }
+
+    void table_stream()
+    {
+        QFETCH(QStringList, takes);
+        QFETCH(QString, errors);
+        QFETCH(bool, ends);
+        QFETCH(bool, listed_during_the_sweep);
+        QFETCH(bool, read_on_the_clock);
+        QFETCH(QString, lost);
+        const InterfaceEntry entry{"en0", "10.0.0.1", "255.255.255.240"};
+        const CommandSet commands = linux_commands(QString());
+        FakeSystem fake;
+        fake.command_time = std::chrono::milliseconds(100);
+        fake.link_up = [](const QString &) { return true; };
+        const auto paused_after_pings = std::make_shared<bool>(false);
+        fake.meanwhile = [=](std::chrono::milliseconds) { *paused_after_pings = fake.log->events.last() == "pause: 3000"; };
+        fake.answer = [=](const QStringList &argv) {
+            if (argv == commands.listing) {
+                const bool listed = listed_during_the_sweep && !*paused_after_pings;
+                return printed(listed ? linux_line("10.0.0.9", "00:08:00:4a:1c:2f") : QString());
+            }
+            return argv.first() == "ping" ? exited(1) : exited(0);
+        };
+        // The stream's takes in turn; its errors and its end come with the
+        // last one.
+        const auto taken = std::make_shared<qsizetype>(0);
+        fake.stream = [=](std::chrono::milliseconds) {
+            const qsizetype take = (*taken)++;
+            const bool last = take + 1 >= takes.size();
+            return StreamText{.output = takes.value(take), .errors = last ? errors : QString(), .ended = last && ends};
+        };
+        const ScanSystem system = fake.system(commands);
+        const Sweep sweep = ping_subnet(entry, system);
+        QVERIFY(!sweep.error);
+        QCOMPARE(sweep.link_lost.value_or(QString()), lost);
+        const GatewaySearch search = find_orvane_gateways(system, sweep.watch);
+        QCOMPARE(search.gateways, (Entries{{"10.0.0.9", "0:8:0:4a:1c:2f", "en0"}}));
+        const QStringList &events = fake.log->events;
+        const QString monitor = "stream: ip -4 monitor label neigh link";
+        // Started before the pause after the flush, ended with the sweep,
+        // before the final read.
+        QCOMPARE(events.indexOf(monitor), events.indexOf("pause: 2000") - 1);
+        QCOMPARE(events.count("stream ended"), 1);
+        QVERIFY(events.indexOf("stream ended") < events.lastIndexOf("run: ip -4 neigh show nud all"));
+        // Read once as the pings start, and once at the end, unless the
+        // clock took over.
+        QCOMPARE(fake.log->commands.count(commands.listing) > 2, read_on_the_clock);
+    }
+
     // A link down from the start (the carrier gone, the address kept),
     // where ping says nothing, reaches nobody: never "none found". Where
     // every ping said why, its words tell; a link that comes up meanwhile

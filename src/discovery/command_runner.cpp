@@ -6,6 +6,11 @@
 
 namespace {
 
+QString ending_error()
+{
+    return QStringLiteral("the program is ending");
+}
+
 CommandResult run(const QStringList &argv, Output output, CommandStop *stop)
 {
     QProcess process;
@@ -21,7 +26,7 @@ CommandResult run(const QStringList &argv, Output output, CommandStop *stop)
         if (stop) {
             lock = std::unique_lock(stop->mutex);
             if (stop->stopped)
-                return {.started = false, .start_error = QStringLiteral("the program is ending")};
+                return {.started = false, .start_error = ending_error()};
         }
         process.start(argv.first(), argv.mid(1));
         if (!process.waitForStarted(-1))
@@ -45,7 +50,88 @@ CommandResult run(const QStringList &argv, Output output, CommandStop *stop)
     return result;
 }
 
+// A stream's command, ended when the stream's last copy goes.
+struct StreamProcess {
+    QProcess process;
+    std::shared_ptr<CommandStop> stop;
+    QString start_error;
+    // What each stream wrote after its last line end.
+    QByteArray output_rest;
+    QByteArray errors_rest;
+
+    void forget_process()
+    {
+        if (stop) {
+            const std::lock_guard lock(stop->mutex);
+            stop->streaming = 0;
+        }
+    }
+
+    ~StreamProcess()
+    {
+        forget_process();
+        if (process.state() != QProcess::NotRunning) {
+            process.terminate();
+            // QProcess's own end kills what SIGTERM did not end by then.
+            process.waitForFinished(1000);
+        }
+    }
+};
+
+// The lines that rest and bytes end; what follows the last line end stays in
+// rest, unless the command has ended.
+QString ended_lines(QByteArray &rest, const QByteArray &bytes, bool ended)
+{
+    rest += bytes;
+    // Cut after the last line feed, so that a carriage return before it
+    // stays with it.
+    const qsizetype cut = ended ? rest.size() : rest.lastIndexOf('\n') + 1;
+    const QString lines = decode_command_text(rest.first(cut));
+    rest.remove(0, cut);
+    return lines;
+}
+
+StreamText take_stream(StreamProcess &stream)
+{
+    QProcess &process = stream.process;
+    if (!stream.start_error.isEmpty())
+        return {.errors = stream.start_error, .ended = true};
+    // One look at both pipes and whether the command has ended, without
+    // waiting: the bytes come into the process's buffers here.
+    if (process.state() == QProcess::Running)
+        process.waitForReadyRead(0);
+    const bool ended = process.state() == QProcess::NotRunning;
+    if (ended)
+        stream.forget_process();
+    return {.output = ended_lines(stream.output_rest, process.readAllStandardOutput(), ended),
+            .errors = ended_lines(stream.errors_rest, process.readAllStandardError(), ended),
+            .ended = ended};
+}
+
 } // namespace
+
+CommandStream start_stream(const QStringList &argv, const std::shared_ptr<CommandStop> &stop)
+{
+    const auto stream = std::make_shared<StreamProcess>();
+    stream->stop = stop;
+    stream->process.setStandardInputFile(QProcess::nullDevice());
+    {
+        std::unique_lock<std::mutex> lock;
+        if (stop) {
+            lock = std::unique_lock(stop->mutex);
+            if (stop->stopped)
+                stream->start_error = ending_error();
+        }
+        if (stream->start_error.isEmpty()) {
+            stream->process.start(argv.first(), argv.mid(1));
+            if (!stream->process.waitForStarted(-1))
+                stream->start_error = stream->process.errorString();
+            else if (stop)
+                stop->streaming = stream->process.processId();
+        }
+    }
+    return {.take = [stream] { return take_stream(*stream); }};
+}
 
 CommandResult run_command(const QStringList &argv, Output output)
 {
@@ -63,8 +149,10 @@ void stop_commands(CommandStop &stop)
     stop.stopped = true;
     // The number is cleared right after the process is reaped; to name another
     // process by then, the system would have gone round every process number.
-    if (stop.running > 0)
-        ::kill(static_cast<pid_t>(stop.running), SIGTERM);
+    for (const qint64 process : {stop.running, stop.streaming}) {
+        if (process > 0)
+            ::kill(static_cast<pid_t>(process), SIGTERM);
+    }
 }
 
 QString decode_command_text(const QByteArray &bytes)

@@ -40,13 +40,41 @@ struct CommandStop {
     bool stopped = false;
     // The process of the command under way, or 0.
     qint64 running = 0;
+    // The process of the stream under way (start_stream), or 0.
+    qint64 streaming = 0;
 };
 
 // run_command, except that no command starts once stop_commands was called.
 CommandRunner stoppable_runner(const std::shared_ptr<CommandStop> &stop);
 
-// Sends SIGTERM to the command under way, if any, and refuses every later one.
+// Sends SIGTERM to the command and the stream under way, if any, and
+// refuses every later one.
 void stop_commands(CommandStop &stop);
+
+// What a command that runs on has written since the last look: the lines
+// it has ended on each stream, decoded as run_command's output is, and
+// whether it has ended (or could not start: errors then says why). Once it
+// has ended, the rest of what it wrote comes too, ended in a line or not.
+struct StreamText {
+    QString output;
+    QString errors;
+    bool ended = false;
+};
+
+// A command that runs on beside the scan, such as a monitor of the system's
+// tables. take() never waits: the scan thread has no event loop to be woken
+// by, and looks between its other commands. The command is ended (SIGTERM)
+// when the last copy of the stream goes.
+struct CommandStream {
+    std::function<StreamText()> take;
+};
+
+using StreamStarter = std::function<CommandStream(const QStringList &argv)>;
+
+// Starts argv[0] from the search path, through no shell, with its standard
+// input closed; with a stop, not once stop_commands was called, and
+// stop_commands ends it.
+CommandStream start_stream(const QStringList &argv, const std::shared_ptr<CommandStop> &stop = {});
 
 // Bytes a command wrote, as text in the locale's encoding: a carriage return
 // before a line feed is dropped, any other becomes a line feed.

@@ -26,6 +26,31 @@ struct NeighbourEntry {
     bool operator==(const NeighbourEntry &) const = default;
 };
 
+// A change of the neighbour table as a monitor of it tells it: the
+// neighbour (its hardware address empty where the entry holds none: still
+// being resolved, or failed), and whether the entry was deleted.
+struct NeighbourEvent {
+    NeighbourEntry neighbour;
+    bool deleted = false;
+
+    bool operator==(const NeighbourEvent &) const = default;
+};
+
+// A change of a link as a monitor tells it: the interface, and whether it
+// is now up with a carrier (false too where the interface was deleted).
+struct LinkEvent {
+    QString interface;
+    bool carrier = false;
+
+    bool operator==(const LinkEvent &) const = default;
+};
+
+// What lines of a monitor told, each kind in the order told.
+struct MonitorEvents {
+    QList<NeighbourEvent> neighbours;
+    QList<LinkEvent> links;
+};
+
 // What the program has, when the sweep starts, to get administrator rights
 // for the flush with.
 struct FlushRights {
@@ -70,6 +95,13 @@ struct CommandSet {
     std::function<std::optional<QString>(const CommandResult &ping)> ping_failure;
     QStringList listing;
     std::function<QList<NeighbourEntry>(const QString &output)> read_listing;
+    // A command that runs on and tells each change of the neighbour table
+    // and of the links as the system makes it, and its reader; empty where
+    // the system has none that serves, and the table is read on the clock.
+    // Whatever it writes to its standard error means that it lost events
+    // or stopped listening.
+    QStringList monitor;
+    std::function<MonitorEvents(const QString &lines)> read_monitor;
     // How many entries the system's neighbour table holds at the most, where
     // the command set knows it; past that the system resolves no more.
     std::function<std::optional<qsizetype>()> neighbour_table_limit;
@@ -150,6 +182,13 @@ inline const LinuxSettings LINUX_SYSTEM_SETTINGS{QStringLiteral("/proc/sys/net/i
 // requests leave.
 CommandSet linux_commands(const QString &clear_arp_cache, const LinuxSettings &settings = {});
 QList<NeighbourEntry> read_linux_listing(const QString &output);
+
+// The lines of ip -4 monitor label neigh link: "[NEIGH]" before a
+// neighbour line as the listing writes it, "[LINK]" before a link's first
+// line ("2: en0@if7: <BROADCAST,MULTICAST,UP,LOWER_UP> mtu ..."), either
+// with "Deleted " after the label; a link's further lines, indented, and
+// any other line tell nothing.
+MonitorEvents read_linux_monitor(const QString &lines);
 
 // The interface an ip -4 route get answer sends the address out of
 // straight onto its link ("192.168.1.5 dev eth0 src ..."); none for a

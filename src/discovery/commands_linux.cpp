@@ -54,6 +54,18 @@ QString listed_interface(const QStringList &fields)
     return dev >= 1 && dev + 1 < fields.size() ? fields[dev + 1] : QString();
 }
 
+// "192.168.1.40 dev en0 lladdr 00:08:00:4a:1c:2f REACHABLE": the address,
+// the hardware address in the BSD form, where the line has one (an entry
+// still being resolved, or failed, has none), and the interface, by which
+// the kernel keys its table with the address.
+NeighbourEntry linux_neighbour(const QStringList &fields)
+{
+    const qsizetype lladdr = fields.indexOf(QStringLiteral("lladdr"));
+    const bool resolved = lladdr >= 1 && lladdr + 1 < fields.size();
+    return {fields.value(0), resolved ? bsd_hardware_address(fields[lladdr + 1]) : QString(),
+            listed_interface(fields)};
+}
+
 } // namespace
 
 CommandSet linux_commands(const QString &clear_arp_cache, const LinuxSettings &settings)
@@ -93,6 +105,12 @@ CommandSet linux_commands(const QString &clear_arp_cache, const LinuxSettings &s
         .listing = {QStringLiteral("ip"), QStringLiteral("-4"), QStringLiteral("neigh"),
                     QStringLiteral("show"), QStringLiteral("nud"), QStringLiteral("all")},
         .read_listing = read_linux_listing,
+        // netlink's own events, each written and flushed as it comes; -4:
+        // the ARP table's. label: "[NEIGH]" or "[LINK]" before each, so that
+        // the two kinds are told apart.
+        .monitor = {QStringLiteral("ip"), QStringLiteral("-4"), QStringLiteral("monitor"), QStringLiteral("label"),
+                    QStringLiteral("neigh"), QStringLiteral("link")},
+        .read_monitor = read_linux_monitor,
         .neighbour_table_limit = [settings]() -> std::optional<qsizetype> {
             return linux_neighbour_table_limit(settings.neighbour_settings + QStringLiteral("default/gc_thresh3"));
         },
@@ -162,21 +180,17 @@ qsizetype linux_neighbour_table_limit(const QString &limit_file)
     return read_setting(limit_file).value_or(LINUX_DEFAULT_NEIGHBOUR_LIMIT);
 }
 
-// "192.168.1.40 dev en0 lladdr 00:08:00:4a:1c:2f REACHABLE"; entries still
-// being resolved, or failed, carry no lladdr and are left out. The interface
-// is kept, by which the kernel keys its table with the address. Sorted by
-// address, the order in which the BSD listing comes.
+// Entries without a hardware address are left out. Sorted by address, the
+// order in which the BSD listing comes.
 QList<NeighbourEntry> read_linux_listing(const QString &output)
 {
     QList<std::pair<quint32, NeighbourEntry>> keyed;
     for (const QStringView line : QStringView(output).split(u'\n')) {
-        const QStringList fields = listing_fields(line);
-        const qsizetype lladdr = fields.indexOf(QStringLiteral("lladdr"));
-        if (lladdr < 1 || lladdr + 1 >= fields.size())
+        NeighbourEntry neighbour = linux_neighbour(listing_fields(line));
+        if (neighbour.mac_address.isEmpty())
             continue;
-        const QString &address = fields[0];
-        keyed.append({QHostAddress(address).toIPv4Address(),
-                      {address, bsd_hardware_address(fields[lladdr + 1]), listed_interface(fields)}});
+        const quint32 key = QHostAddress(neighbour.ip_address).toIPv4Address();
+        keyed.append({key, std::move(neighbour)});
     }
     std::stable_sort(keyed.begin(), keyed.end(),
                      [](const auto &a, const auto &b) { return a.first < b.first; });
@@ -185,4 +199,38 @@ QList<NeighbourEntry> read_linux_listing(const QString &output)
     for (auto &[key, entry] : keyed)
         entries.append(std::move(entry));
     return entries;
+}
+
+MonitorEvents read_linux_monitor(const QString &lines)
+{
+    const QString neigh = QStringLiteral("[NEIGH]");
+    const QString link = QStringLiteral("[LINK]");
+    const QString deleted = QStringLiteral("Deleted ");
+    MonitorEvents events;
+    for (QStringView line : QStringView(lines).split(u'\n')) {
+        const bool is_neighbour = line.startsWith(neigh);
+        if (!is_neighbour && !line.startsWith(link))
+            continue;
+        line = line.sliced(is_neighbour ? neigh.size() : link.size());
+        const bool is_deleted = line.startsWith(deleted);
+        const QStringList fields = listing_fields(is_deleted ? line.sliced(deleted.size()) : line);
+        if (is_neighbour) {
+            // "miss ..." (an application's probe asked for) names no entry.
+            if (QHostAddress(fields.value(0)).protocol() == QAbstractSocket::IPv4Protocol)
+                events.neighbours.append({linux_neighbour(fields), is_deleted});
+            continue;
+        }
+        // "2:", "en0@if7:" (the name, and after "@" the link it rides on),
+        // "<BROADCAST,MULTICAST,UP,LOWER_UP>".
+        if (fields.size() < 3 || !fields[1].endsWith(u':') || !fields[2].startsWith(u'<') ||
+            !fields[2].endsWith(u'>'))
+            continue;
+        QString name = fields[1].chopped(1);
+        if (const qsizetype at = name.lastIndexOf(u'@'); at > 0)
+            name.truncate(at);
+        const QStringList flags = fields[2].sliced(1, fields[2].size() - 2).split(u',');
+        events.links.append({name, !is_deleted && flags.contains(QStringLiteral("UP")) &&
+                                       flags.contains(QStringLiteral("LOWER_UP"))});
+    }
+    return events;
 }

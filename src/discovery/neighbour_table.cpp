@@ -41,6 +41,35 @@ void remember_neighbours(NeighbourWatch &watch, const TableRead &read)
     watch.largest_listing = std::max(watch.largest_listing, read.entries);
 }
 
+std::optional<TableStream> start_table_stream(const ScanSystem &system)
+{
+    if (system.commands.monitor.isEmpty() || !system.start_stream)
+        return std::nullopt;
+    return TableStream{system.start_stream(system.commands.monitor)};
+}
+
+QList<LinkEvent> take_table_stream(TableStream &table, NeighbourWatch &watch, const CommandSet &commands)
+{
+    const StreamText text = table.stream.take();
+    const MonitorEvents events = commands.read_monitor(text.output);
+    TableRead read{.result = {.started = true}};
+    for (const NeighbourEvent &event : events.neighbours) {
+        if (event.deleted)
+            table.held.remove(key_of(event.neighbour));
+        else
+            table.held.insert(key_of(event.neighbour));
+        if (!event.neighbour.mac_address.isEmpty())
+            read.neighbours.append(event.neighbour);
+    }
+    read.entries = table.held.size();
+    remember_neighbours(watch, read);
+    // ip monitor writes to standard error only where it lost events (a
+    // netlink overrun, ENOBUFS, after which it goes on) or stops listening.
+    if (text.ended || !text.errors.trimmed().isEmpty())
+        table.telling = false;
+    return events.links;
+}
+
 QList<NeighbourEntry> with_neighbours_gone(const QList<NeighbourEntry> &final_read,
                                            const QHash<NeighbourKey, NeighbourEntry> &seen)
 {

@@ -6,6 +6,7 @@
 
 #include <QHash>
 #include <QList>
+#include <QSet>
 #include <QString>
 
 #include <optional>
@@ -13,7 +14,8 @@
 
 // One read of the system's neighbour table: the listing command's result,
 // its neighbours, and how many entries it listed (one a non-blank line,
-// resolved or not: each takes a place in the table).
+// resolved or not: each takes a place in the table). What the table's
+// monitor told since the last look is made into one too (take_table_stream).
 struct TableRead {
     CommandResult result;
     QList<NeighbourEntry> neighbours;
@@ -35,6 +37,30 @@ struct NeighbourWatch {
 };
 
 void remember_neighbours(NeighbourWatch &watch, const TableRead &read);
+
+// The table as its monitor tells it: the stream, and the entries that the
+// monitor told of since it started and not of their deletion, whose count
+// stands for the listing's. It is a lower bound: the kernel tells an entry
+// once it is resolved or has failed, not while it is being resolved, nor an
+// entry that was there before and has not changed since.
+struct TableStream {
+    CommandStream stream;
+    QSet<NeighbourKey> held;
+    // False once the monitor lost events, ended or could not start: from
+    // then on the table is read on the clock.
+    bool telling = true;
+};
+
+// Starts the command set's monitor; none where it has none or the system
+// runs no streams.
+std::optional<TableStream> start_table_stream(const ScanSystem &system);
+
+// What the monitor told since the last look: its neighbours go into the
+// watch as a read's do (every entry told with a hardware address, deleted
+// or not, was resolved), and its links' changes are returned, in order.
+// Where it lost events or ended, telling turns false; what it told before
+// still counts.
+QList<LinkEvent> take_table_stream(TableStream &table, NeighbourWatch &watch, const CommandSet &commands);
 
 // The final read's neighbours as they are, and every one seen earlier for
 // an interface and address that it holds no line for (the system dropped

@@ -19,8 +19,8 @@ struct ScanSystem {
     CommandRunner run;
     Pause pause;
     std::function<FlushRights()> flush_rights;
-    // Ends the command under way and lets no other start, for Quit during a
-    // scan; empty where run has nothing to end.
+    // Ends the command (and the stream) under way and lets no other start,
+    // for Quit during a scan; empty where run has nothing to end.
     std::function<void()> end_commands;
     // When to read the neighbour table again during the sweep.
     Clock now = std::chrono::steady_clock::now;
@@ -30,6 +30,9 @@ struct ScanSystem {
     // Whether the interface is there, up and running (its link has a
     // carrier); not watched where empty.
     std::function<bool(const QString &interface)> link_up;
+    // Starts a command that runs on beside the scan, such as the table's
+    // monitor; none is run where empty.
+    StreamStarter start_stream;
 };
 
 // The build's command set, run for real and stoppable, with real pauses and

@@ -65,6 +65,16 @@ void watch_link(LinkWatch &links, const QString &interface, const ScanSystem &sy
         links.interfaces.append(interface);
 }
 
+// The first watched link that the table's monitor told had lost its carrier.
+std::optional<QString> link_lost_told(const LinkWatch &links, const QList<LinkEvent> &told)
+{
+    for (const LinkEvent &link : told) {
+        if (!link.carrier && links.interfaces.contains(link.interface))
+            return link.interface;
+    }
+    return std::nullopt;
+}
+
 std::optional<QString> lost_link(LinkWatch &links, const ScanSystem &system)
 {
     links.last_look = system.now();
@@ -162,6 +172,9 @@ Sweep ping_subnet(const InterfaceEntry &interface, const ScanSystem &system)
     }
 
     Sweep sweep{.cache_cleared = clear_arp_cache(interface.interface, system)};
+    // Started before the pause, which gives it the time to listen before
+    // the first ping.
+    std::optional<TableStream> table_stream = start_table_stream(system);
     system.pause(PAUSE_AFTER_FLUSH);
 
     LinkWatch links{{}, system.now()};
@@ -173,6 +186,9 @@ Sweep ping_subnet(const InterfaceEntry &interface, const ScanSystem &system)
     const std::optional<std::chrono::milliseconds> longest_interval =
         system.commands.longest_listing_interval(interface.interface);
     std::optional<std::chrono::steady_clock::duration> read_cost;
+    // The monitor tells changes only: what the table holds already is read.
+    if (table_stream)
+        remember_neighbours(sweep.watch, read_neighbour_table(system));
     auto last_read = system.now();
     std::optional<QString> first_ping_failure;
     const quint64 count = host_count(*network);
@@ -181,9 +197,19 @@ Sweep ping_subnet(const InterfaceEntry &interface, const ScanSystem &system)
             if ((sweep.link_lost = lost_link(links, system)))
                 return sweep;
         }
-        // A read that cannot be had is left to the one after the sweep,
-        // which tells why.
-        if (system.now() - last_read >= listing_interval(read_cost, longest_interval)) {
+        if (table_stream && table_stream->telling) {
+            const QList<LinkEvent> links_told = take_table_stream(*table_stream, sweep.watch, system.commands);
+            if ((sweep.link_lost = link_lost_told(links, links_told)))
+                return sweep;
+            // What it could not tell is read at once, and the clock takes
+            // over from here.
+            if (!table_stream->telling) {
+                remember_neighbours(sweep.watch, read_neighbour_table(system));
+                last_read = system.now();
+            }
+        } else if (system.now() - last_read >= listing_interval(read_cost, longest_interval)) {
+            // A read that cannot be had is left to the one after the sweep,
+            // which tells why.
             const auto start = system.now();
             remember_neighbours(sweep.watch, read_neighbour_table(system));
             last_read = system.now();
@@ -219,6 +245,10 @@ Sweep ping_subnet(const InterfaceEntry &interface, const ScanSystem &system)
     }
 
     system.pause(PAUSE_AFTER_PINGS);
+    if (table_stream && table_stream->telling) {
+        if ((sweep.link_lost = link_lost_told(links, take_table_stream(*table_stream, sweep.watch, system.commands))))
+            return sweep;
+    }
     sweep.link_lost = lost_link(links, system);
     return sweep;
 }

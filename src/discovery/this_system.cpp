@@ -49,7 +49,8 @@ ScanSystem this_system()
             .flush_rights = current_flush_rights,
             .end_commands = [stop] { stop_commands(*stop); },
             .machine_addresses = machine_ipv4_addresses,
-            .link_up = link_is_up};
+            .link_up = link_is_up,
+            .start_stream = [stop](const QStringList &argv) { return start_stream(argv, stop); }};
 }
 
 LocalNetworkCheck platform_local_network_check()
