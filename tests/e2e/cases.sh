@@ -1260,9 +1260,13 @@ declare -A setup_rows=(
     # As many neighbours as the limit the program takes where it cannot
     # read the table's (a namespace has no setting of its own), 1,024: a
     # /22 of which every address answers, for a host that is no gateway.
-    # The table "may have been full", and nothing says that it was.
+    # The table "may have been full", and nothing says that it was. (en0's
+    # entries kept for an hour: on a busy machine, whose table is past its
+    # gc_thresh1, an entry unused for a minute goes, and a slow sweep's
+    # table would never reach the limit.)
     [table_limit_not_read]='lan 10.78.0.1/22; lab_add_host 02:00:5e:00:00:02 10.78.0.2/22; room_for 1021;
-        answers_for_all 10.78.0.0/22 10.78.0.1 | - | - | - | none | - | may have been full | was full'
+        answers_for_all 10.78.0.0/22 10.78.0.1; lab_in_program sysctl -qw net.ipv4.neigh.en0.gc_stale_time=3600 |
+        - | - | - | none | - | may have been full | was full'
 )
 
 # Each row is a case of its own, e2e_setup_ROW, run side by side.
