@@ -1209,7 +1209,7 @@ declare -A setup_rows=(
         found 192.168.77.254 | - | - | No Orvane Gateways'
     # A blip mid-sweep on a /22: the gateways after it are reached too.
     [blip_mid_sweep]='lan 10.80.0.1/22 10.80.0.2 10.80.0.3 10.80.3.250 | - | started 10.80.1.200 | flap |
-        found 10.80.0.2 10.80.0.3 10.80.3.250 | - | - | -'
+        found 10.80.0.2 10.80.0.3 10.80.3.250 | - | - | did not come back'
     # A laptop's Wi-Fi with no carrier beside its working cable, the Wi-Fi
     # chosen: the requests leave by the cable, and the gateway answers.
     [wifi_without_carrier]='lan 192.168.77.20/24 192.168.77.40; interface wl0 192.168.77.21/24 no_carrier |
@@ -1217,12 +1217,12 @@ declare -A setup_rows=(
     # A VPN takes the LAN's range: no request would reach the LAN, and the
     # scan says so, naming the VPN's interface, before any ping.
     [vpn_rule]='lan 192.168.77.10/24 192.168.77.40; lab_add_vpn rule 192.168.77.0/24 | - | - | - |
-        failed | 0 | vpn0 | -'
+        failed | 0 | out of vpn0 | -'
     [vpn_routes]='lan 192.168.77.10/24 192.168.77.40; lab_add_vpn routes 192.168.77.0/25 192.168.77.128/25 |
-        - | - | - | failed | 0 | vpn0 | -'
+        - | - | - | failed | 0 | out of vpn0 | -'
     # ARP off on the chosen interface: nothing can be resolved there.
     [arp_off]='lan 192.168.77.10/24 192.168.77.40; lab_in_program ip link set en0 arp off | - | - | - |
-        failed | 0 | en0 | -'
+        failed | 0 | out of en0, which resolves no hardware addresses | -'
     # Cable and Wi-Fi on one LAN, the Wi-Fi chosen: a gateway that has left
     # still stands in the table of the cable, by which the requests leave.
     # (Put there as the scan starts: a busy machine's table drops an old
@@ -1231,7 +1231,8 @@ declare -A setup_rows=(
         | 192.168.77.21 | proceed | left_gateway en0 192.168.77.99 | found 192.168.77.40 | - | - | -'
     # A /16 on a link with no carrier: told before the sweep could have
     # gone far (a /24's worth of its 65,534 addresses).
-    [no_carrier_slash16]='lan 10.90.0.1/16; cable_out | - | - | - | failed | 254 | en0 | -'
+    [no_carrier_slash16]='lan 10.90.0.1/16; cable_out | - | - | - | failed | 254 |
+        The link of en0 was down when the scan began | -'
     # A stopped container's bridge (no carrier) holds part of the subnet,
     # and a firewall drops every ping: the request check goes on past the
     # bridge's addresses, and tells.
@@ -1244,7 +1245,8 @@ declare -A setup_rows=(
     # takes nothing from the scan.
     [narrow_route_cable_pulled]='lan 10.80.0.10/22 10.80.0.20 10.80.0.21 10.80.3.250;
         lab_add_container_bridge br-ogf 10.80.0.1/30 02:42:ac:11:00:02 10.80.0.2/30 | 10.80.0.10 |
-        started 10.80.1.0 | cable_out | found 10.80.0.20 10.80.0.21 | - | link was lost | -'
+        started 10.80.1.0 | cable_out | found 10.80.0.20 10.80.0.21 | - |
+        link was lost during the scan and did not come back | -'
     [narrow_route_container_stops]='lan 10.80.0.10/22 10.80.0.20 10.80.0.21 10.80.3.250;
         lab_add_container_bridge br-ogf 10.80.0.1/30 02:42:ac:11:00:02 10.80.0.2/30 | 10.80.0.10 |
         started 10.80.0.3 | lab_stop_container | found 10.80.0.20 10.80.0.21 10.80.3.250 | - | - |
@@ -1252,7 +1254,7 @@ declare -A setup_rows=(
     # The cable pulled right after the first gateway answered, before a
     # read of the table could come: that gateway is still reported.
     [lost_after_first_answer]='lan 10.80.0.1/22 10.80.0.2 10.80.3.250 | - | held 10.80.0.2 | cable_out |
-        found 10.80.0.2 | - | link was lost | had been seen'
+        found 10.80.0.2 | - | link was lost during the scan and did not come back | had been seen'
     # The cable pulled before any gateway answered: the scan fails, saying
     # that none had been seen yet.
     [lost_before_seen]='lan 10.80.0.1/22 10.80.3.250 | - | started 10.80.1.0 | cable_out | failed | - |
