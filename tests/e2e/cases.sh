@@ -1358,10 +1358,11 @@ setup_case() {
 }
 
 # reads_in_report TEXT: the report holds TEXT, wherever its lines wrap, and
-# with any 0 of it (en0's) read as an O, as OCR reads it as often as not.
+# with any 0 of it (en0's) read as an O or an o, as OCR reads it as often
+# as not.
 reads_in_report() {
     tr -s '\n ' '  ' <"$artifacts/report.txt" |
-        grep -qE -- "$(sed 's/[][\.*^$+?(){}|/]/\\&/g; s/0/[0O]/g' <<<"$1")"
+        grep -qE -- "$(sed 's/[][\.*^$+?(){}|/]/\\&/g; s/0/[0Oo]/g' <<<"$1")"
 }
 
 # The rows' steps.
