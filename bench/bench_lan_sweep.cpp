@@ -45,7 +45,7 @@ int main(int argc, char *argv[])
                       .pause = [](std::chrono::milliseconds duration) { std::this_thread::sleep_for(duration); },
                       .flush_rights = current_flush_rights,
                       .machine_addresses = machine_ipv4_addresses,
-                      .link_up = link_is_up};
+                      .link_state = [commands](const QString &interface) { return machine_link_state(interface, commands); }};
     if (argc > 4 && std::strcmp(argv[4], "no-reads") == 0)
         system.now = [still = std::chrono::steady_clock::now()] { return still; };
 

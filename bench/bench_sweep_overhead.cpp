@@ -2,8 +2,12 @@
 // with the real runner over a /22, against a bare loop that posix_spawns the
 // same commands and waits for each; and what its reads of the table and its
 // looks at the link cost, against the same sweep whose clock stands still,
-// which never comes to either. All find "ip" and "ping" on the search path,
-// where a directory of stand-ins that exit at once comes first.
+// which never comes to either; and the sweep that takes the table from its
+// monitor (a stand-in that tells a neighbour every millisecond, run by the
+// program's own stream runner and read by the real reader) against the same
+// with its reads on the clock. All find "ip" and "ping" on the search path,
+// where a directory of stand-ins that exit at once comes first; the
+// monitor's stand-in is "monitor" in that directory.
 //
 //   bench_sweep_overhead STAND_IN_DIR [ROUNDS]
 
@@ -45,12 +49,19 @@ struct Reads {
     std::chrono::steady_clock::duration time{};
 };
 
+// The looks at the table's monitor, and their time.
+struct Takes {
+    int count = 0;
+    std::chrono::steady_clock::duration time{};
+};
+
 // The sweep as the program runs it; with a clock that stands still where
-// on_the_clock is false.
-double program_sweep(const CommandSet &commands, bool on_the_clock, Reads &reads)
+// on_the_clock is false; with the table's monitor where takes is given.
+double program_sweep(const CommandSet &commands, bool on_the_clock, Reads &reads, Takes *takes = nullptr)
 {
     // The runner the program uses, which Quit can stop.
-    const CommandRunner runner = stoppable_runner(std::make_shared<CommandStop>());
+    const auto stop = std::make_shared<CommandStop>();
+    const CommandRunner runner = stoppable_runner(stop);
     ScanSystem system{.commands = commands,
                       .run = [&](const QStringList &argv, Output output) {
                           const auto start = std::chrono::steady_clock::now();
@@ -64,9 +75,21 @@ double program_sweep(const CommandSet &commands, bool on_the_clock, Reads &reads
                       .pause = [](std::chrono::milliseconds) {},
                       .flush_rights = [] { return as_root; },
                       .machine_addresses = machine_ipv4_addresses,
-                      .link_up = link_is_up};
+                      .link_state = [commands](const QString &interface) { return machine_link_state(interface, commands); }};
     if (!on_the_clock)
         system.now = [still = std::chrono::steady_clock::now()] { return still; };
+    if (takes) {
+        system.start_stream = [stop, takes](const QStringList &argv) {
+            const CommandStream stream = start_stream(argv, stop);
+            return CommandStream{.take = [stream, takes] {
+                const auto start = std::chrono::steady_clock::now();
+                const StreamText text = stream.take();
+                ++takes->count;
+                takes->time += std::chrono::steady_clock::now() - start;
+                return text;
+            }};
+        };
+    }
     const auto start = std::chrono::steady_clock::now();
     if (const std::optional<QString> error = ping_subnet(entry, system).error) {
         std::fprintf(stderr, "%s\n", qPrintable(*error));
@@ -124,8 +147,12 @@ int main(int argc, char *argv[])
     }
 
     const CommandSet commands = linux_commands(QString());
-    std::vector<double> program, still, bare;
+    CommandSet monitored = commands;
+    monitored.monitor = {stand_ins + QStringLiteral("/monitor")};
+    std::vector<double> program, still, bare, streamed;
     Reads reads;
+    Reads reads_streamed;
+    Takes takes;
     for (int round = 0; round < rounds; ++round) {
         // Turning which goes first evens out drift in the machine's load.
         Reads reads_still;
@@ -133,11 +160,13 @@ int main(int argc, char *argv[])
             [&] { program.push_back(program_sweep(commands, true, reads)); },
             [&] { still.push_back(program_sweep(commands, false, reads_still)); },
             [&] { bare.push_back(bare_loop(commands)); },
+            [&] { streamed.push_back(program_sweep(monitored, true, reads_streamed, &takes)); },
         };
         for (std::size_t side = 0; side < sides.size(); ++side)
             sides[(side + round) % sides.size()]();
-        std::printf("round %d: sweep %.3f s, the same without reads on the clock %.3f s, bare loop %.3f s\n",
-                    round + 1, program.back(), still.back(), bare.back());
+        std::printf("round %d: sweep %.3f s, the same without reads on the clock %.3f s, bare loop %.3f s, "
+                    "with the monitor %.3f s\n",
+                    round + 1, program.back(), still.back(), bare.back(), streamed.back());
     }
     const double launches = 1 + host_count(*form_scan_network(entry.ip, entry.netmask));
     std::printf("median over %d rounds, %.0f launches each: sweep %.3f s (%.1f us a launch), bare loop %.3f s "
@@ -149,5 +178,12 @@ int main(int argc, char *argv[])
                 double(reads.count) / rounds,
                 reads.count ? std::chrono::duration<double, std::milli>(reads.time).count() / reads.count : 0.0,
                 median(still), median(program) / median(still));
+    // One read a sweep, as the pings start, where the monitor told all the
+    // way; more where it fell back to reads on the clock.
+    std::printf("with the table's monitor: %.1f reads a sweep, %.0f looks at the monitor a sweep, %.1f us each; the "
+                "sweep %.3f s against the same with reads on the clock %.3f s, ratio %.3f (goal: at most 1.02)\n",
+                double(reads_streamed.count) / rounds, double(takes.count) / rounds,
+                takes.count ? std::chrono::duration<double, std::micro>(takes.time).count() / takes.count : 0.0,
+                median(streamed), median(program), median(streamed) / median(program));
     return 0;
 }

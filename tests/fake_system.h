@@ -4,6 +4,7 @@
 #include "discovery/interfaces.h"
 #include "discovery/scan_system.h"
 
+#include <QHostAddress>
 #include <QMetaType>
 #include <QSet>
 #include <QStringList>
@@ -34,8 +35,8 @@ struct FakeSystem {
     std::chrono::milliseconds command_time{0};
     // The machine's other addresses; the chosen one is the sweep's own.
     QSet<quint32> machine_addresses;
-    // Whether an interface's link is up; not watched where empty.
-    std::function<bool(const QString &interface)> link_up;
+    // An interface's link as it is now; not watched where empty.
+    std::function<std::optional<LinkState>(const QString &interface)> link_state;
     // Called after each pause, with the time then: what the machine does meanwhile.
     std::function<void(std::chrono::milliseconds elapsed)> meanwhile;
     // What the stream that the scan starts has written since its last
@@ -63,7 +64,7 @@ struct FakeSystem {
                 .end_commands = {},
                 .now = [log = log] { return std::chrono::steady_clock::time_point(log->elapsed); },
                 .machine_addresses = [addresses = machine_addresses] { return addresses; },
-                .link_up = link_up,
+                .link_state = link_state,
                 .start_stream = stream ? StreamStarter(start_fake_stream(log, stream)) : StreamStarter()};
     }
 
@@ -113,6 +114,16 @@ inline CommandResult printed(const QString &standard_output)
 inline CommandResult exited(int status, const QString &standard_error = {})
 {
     return {.started = true, .failed = status != 0, .exit_code = status, .standard_error = standard_error};
+}
+
+// A link that is carried or not, holding the addresses given.
+inline LinkState link(bool carried, const QStringList &addresses = {}, std::optional<quint64> carrier_changes = {},
+                      bool resolves = true)
+{
+    LinkState state{.carried = carried, .carrier_changes = carrier_changes, .resolves = resolves};
+    for (const QString &address : addresses)
+        state.addresses.insert(QHostAddress(address).toIPv4Address());
+    return state;
 }
 
 inline CommandResult not_started()

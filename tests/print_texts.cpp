@@ -61,7 +61,8 @@ void print_notes(const QList<std::pair<QString, std::pair<QString, QString>>> &r
             under[paragraph] << title;
         }
     }
-    for (const QString &note : {cache_not_cleared_note(), table_full_note(), some_not_pinged_note(), link_lost_note()}) {
+    for (const QString &note : {cache_not_cleared_note(), table_full_note(), table_may_be_full_note(),
+                                some_not_pinged_note(), link_lost_note(), link_returned_note()}) {
         if (!notes.contains(note)) {
             std::fprintf(stderr, "print_texts: the note \"%s\" stands under no report\n", qPrintable(note));
             std::exit(1);
@@ -84,15 +85,24 @@ int main()
         print_box(box);
     for (const QString &reason : {no_ping_sent_reason(filled), no_ping_sent_reason(filled + QStringLiteral(": sendmsg: Operation not permitted")),
                                   no_request_reason(filled), no_frame_reason(filled, filled), link_lost_reason(filled), link_down_reason(filled),
+                                  route_elsewhere_reason(filled, filled), route_through_gateway_reason(filled, filled, filled),
+                                  resolves_nothing_reason(filled, filled),
                                   not_started_reason(filled, filled), command_failed_reason(filled, filled),
                                   no_network_reason(filled, filled)})
         print_box(scan_failed_box(reason));
 
     const ScanOutcome plain{.gateways = {{filled, filled}}, .cache_cleared = true};
-    const ScanOutcome every_note{
-        .gateways = {{filled, filled}}, .neighbour_table_full = true, .some_not_pinged = true, .link_lost = true};
+    const ScanOutcome every_note{.gateways = {{filled, filled}},
+                                 .neighbour_table_full = true,
+                                 .neighbour_table_may_be_full = true,
+                                 .some_not_pinged = true,
+                                 .link_lost = true,
+                                 .link_returned = true};
     const ScanOutcome none{.cache_cleared = true};
-    const ScanOutcome none_every_note{.neighbour_table_full = true, .some_not_pinged = true};
+    const ScanOutcome none_every_note{.neighbour_table_full = true,
+                                      .neighbour_table_may_be_full = true,
+                                      .some_not_pinged = true,
+                                      .link_returned = true};
     print_box({gateways_found_title(), report_text(plain)});
     print_box(no_gateways_report(none));
     print_notes({{gateways_found_title(), {report_text(plain), report_text(every_note)}},

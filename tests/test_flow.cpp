@@ -39,8 +39,8 @@ const QString two_gateways = "? (192.168.1.40) at 0:8:0:4a:1c:2f on en0 ifscope 
 const QString every_note =
     "The ARP cache could not be cleared, so some of these addresses may be out of date.\n\nThe system's neighbour "
     "table was full, so some Orvane Gateways may be missing.\n\nSome addresses could not be pinged, so Orvane "
-    "Gateways among them may be missing.\n\nThe network link was lost during the scan, so the rest of the subnet "
-    "was not reached.";
+    "Gateways among them may be missing.\n\nThe network link was lost during the scan and did not come back, so "
+    "the rest of the subnet was not reached.";
 
 // The report's lines for that many gateways, from 10.1.0.1 on.
 QStringList gateway_lines(int gateways)
@@ -464,7 +464,9 @@ private slots:
             QCOMPARE(answers->asked.size(), 1);
         QVERIFY2(answers->asked.size() >= boxes_shown, qPrintable(QString::number(answers->asked.size())));
         const bool scanned = boxes.contains("show: Scanning Network");
-        QCOMPARE(fake.log->commands.size(), scanned ? 1 + 254 + 1 : 0);
+        // The routes of the subnet's lowest and highest host, the flush, the
+        // pings and the read.
+        QCOMPARE(fake.log->commands.size(), scanned ? 2 + 1 + 254 + 1 : 0);
         QCOMPARE(run.status, status);
         QCOMPARE(run.windows_left, 0);
         QCOMPARE(run.beside_boxes, QStringList{});
@@ -484,7 +486,7 @@ private slots:
                  (QStringList{"hide: Network Scan Info", "show: Scanning Network", "hide: Scanning Network",
                               two_gateways_found,
                               "hide: Orvane Gateways Found"}));
-        QCOMPARE(fake.log->commands.size(), 1 + 254 + 1);
+        QCOMPARE(fake.log->commands.size(), 2 + 1 + 254 + 1);
         QCOMPARE(run.status, 0);
     }
 
@@ -521,11 +523,11 @@ private slots:
             << refused << 3 << 0 << 2;
         // The flush waits until the program has ended; the sweep then goes on.
         QTest::newRow("progress") << lan << to_scan + QStringList{"Scanning Network: quit"} << sent << 1
-                                  << 1 + 254 + 1 << 2;
+                                  << 2 + 1 + 254 + 1 << 2;
         QTest::newRow("report") << lan << to_scan + QStringList{"Orvane Gateways Found: quit"} << sent << 1
-                                << 1 + 254 + 1 << 2;
+                                << 2 + 1 + 254 + 1 << 2;
         QTest::newRow("long report") << lan << to_scan + QStringList{"Orvane Gateways Found: quit"} << sent << 1
-                                     << 1 + 254 + 1 << 120;
+                                     << 2 + 1 + 254 + 1 << 120;
         QTest::newRow("an error box")
             << QList<PlatformInterface>{{"en0", {ipv4("192.168.1.37", "255.0.255.0")}}}
             << to_confirmation + QStringList{"Invalid Subnet Mask: quit"} << sent << 0 << 0 << 2;
@@ -627,7 +629,7 @@ private slots:
             return argv.first() == "ip" ? printed(listing) : CommandResult{.started = true};
         };
         CommandSet commands = linux_commands(QString());
-        commands.neighbour_table_limit = [table_limit] { return std::optional<qsizetype>(table_limit); };
+        commands.neighbour_table_limit = [table_limit] { return std::optional(NeighbourLimit{table_limit, true}); };
         const QString title = box.section(" | ", 1, 1);
         const Run run = run_program({{"en0", {ipv4("192.168.1.37", "255.255.255.252")}}}, fake.system(commands),
                                     {"Orvane Gateway Finder: ok", "Select Network Interface: press Select",
@@ -713,13 +715,14 @@ private slots:
         QTest::newRow("a gateway seen before")
             << "192.168.1.40 dev en0 lladdr 00:08:00:4a:1c:2f REACHABLE\n"
             << "box: Information | Orvane Gateways Found | The following Orvane Gateways were detected:\n\nIP: "
-               "192.168.1.40 - MAC: 0:8:0:4a:1c:2f\n\nThe network link was lost during the scan, so the rest of the "
-               "subnet was not reached."
+               "192.168.1.40 - MAC: 0:8:0:4a:1c:2f\n\nThe network link was lost during the scan and did not come "
+               "back, so the rest of the subnet was not reached."
             << 0;
         QTest::newRow("nothing seen") << ""
                                       << "box: Critical | Scan Failed | The network scan could not be completed.\n\n"
-                                         "The link of en0 was lost during the scan, before any Orvane Gateway had "
-                                         "been seen, so the rest of the subnet was not reached."
+                                         "The link of en0 was lost during the scan and did not come back, and no "
+                                         "Orvane Gateway had been seen yet, so the rest of the subnet was not "
+                                         "reached."
                                       << 1;
     }
 
@@ -734,7 +737,7 @@ private slots:
         // one nothing.
         fake.command_time = std::chrono::milliseconds(100);
         const auto pinged = std::make_shared<int>(0);
-        fake.link_up = [pinged](const QString &) { return *pinged < 4; };
+        fake.link_state = [pinged](const QString &) { return std::optional(link(*pinged < 4)); };
         fake.answer = [listing, pinged](const QStringList &argv) {
             if (argv.first() == "ping")
                 return ++*pinged, exited(1);
@@ -786,7 +789,7 @@ private slots:
         const auto pinged = std::make_shared<int>(0);
         // With every note: the flush refused, a full table, one address not
         // pinged, the link lost once the pings were sent.
-        fake.link_up = [with_notes, pinged](const QString &) { return !with_notes || *pinged == 0; };
+        fake.link_state = [with_notes, pinged](const QString &) { return std::optional(link(!with_notes || *pinged == 0)); };
         fake.answer = [listing, with_notes, pinged](const QStringList &argv) {
             if (argv.first() == "sudo")
                 return exited(with_notes ? 1 : 0);
@@ -795,7 +798,9 @@ private slots:
             return printed(listing);
         };
         CommandSet commands = linux_commands(QString());
-        commands.neighbour_table_limit = [with_notes] { return std::optional<qsizetype>(with_notes ? 1 : 1'000'000); };
+        commands.neighbour_table_limit = [with_notes] {
+            return std::optional(NeighbourLimit{with_notes ? 1 : 1'000'000, true});
+        };
         commands.table_shows_requests = [](const QString &) { return false; };
         const Run run = run_program(lan, fake.system(commands),
                                     {"Orvane Gateway Finder: ok", "Select Network Interface: press Select",

@@ -274,7 +274,7 @@ private slots:
         QTest::addColumn<int>("entries");
         QTest::addColumn<bool>("full");
         CommandSet limit_1024 = linux_commands(QString());
-        limit_1024.neighbour_table_limit = [] { return std::optional<qsizetype>(1024); };
+        limit_1024.neighbour_table_limit = [] { return std::optional(NeighbourLimit{1024, true}); };
         QTest::newRow("well below") << limit_1024 << 500 << false;
         QTest::newRow("just outside the margin") << limit_1024 << 1007 << false;
         QTest::newRow("at the margin") << limit_1024 << 1008 << true;
@@ -306,18 +306,20 @@ private slots:
     {
         QTest::addColumn<QByteArray>("file");
         QTest::addColumn<qsizetype>("limit");
-        QTest::newRow("raised") << QByteArray("8192\n") << qsizetype(8192);
-        QTest::newRow("the default") << QByteArray("1024\n") << qsizetype(1024);
+        QTest::addColumn<bool>("read");
+        QTest::newRow("raised") << QByteArray("8192\n") << qsizetype(8192) << true;
+        QTest::newRow("the default") << QByteArray("1024\n") << qsizetype(1024) << true;
         // As in every network namespace but the first, where the kernel
-        // shows no such file though the limit holds.
-        QTest::newRow("missing: the kernel's default") << QByteArray() << qsizetype(1024);
-        QTest::newRow("no number: the kernel's default") << QByteArray("x\n") << qsizetype(1024);
+        // shows no such file though the limit holds: assumed, not read.
+        QTest::newRow("missing: the kernel's default") << QByteArray() << qsizetype(1024) << false;
+        QTest::newRow("no number: the kernel's default") << QByteArray("x\n") << qsizetype(1024) << false;
     }
 
     void linux_neighbour_table_limit()
     {
         QFETCH(QByteArray, file);
         QFETCH(qsizetype, limit);
+        QFETCH(bool, read);
         QTemporaryDir dir;
         const QString path = dir.filePath("gc_thresh3");
         if (!file.isEmpty()) {
@@ -325,7 +327,9 @@ private slots:
             QVERIFY(limit_file.open(QIODevice::WriteOnly));
             limit_file.write(file);
         }
-        QCOMPARE(::linux_neighbour_table_limit(path), limit);
+        const NeighbourLimit got = ::linux_neighbour_table_limit(path);
+        QCOMPARE(got.entries, limit);
+        QCOMPARE(got.read, read);
     }
 };
 

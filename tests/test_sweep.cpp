@@ -15,6 +15,8 @@ using Entries = QList<NeighbourEntry>;
 // ip -4 route get's answer for an address.
 using Routes = QHash<QString, CommandResult>;
 Q_DECLARE_METATYPE(Routes)
+Q_DECLARE_METATYPE(LinkState)
+Q_DECLARE_METATYPE(std::optional<LinkState>)
 
 namespace {
 
@@ -49,6 +51,38 @@ public:
 private:
     QTemporaryDir dir_;
 };
+
+// How long the sweep paused after its last ping, in however many pauses,
+// less the looks at a count of frames sent.
+qint64 paused_after_pings(const QStringList &events)
+{
+    qint64 paused = 0;
+    for (qsizetype event = events.size() - 1; event >= 0 && !events[event].contains(" ping "); --event) {
+        if (events[event].startsWith("pause: ") && events[event] != QString("pause: %1").arg(FRAME_COUNT_LOOK.count()))
+            paused += events[event].mid(7).toLongLong();
+    }
+    return paused;
+}
+
+// route -n get's answer as route.c prints it: "gateway:" for a route
+// through a gateway alone (RTF_GATEWAY), then "interface:" and "flags:".
+QString bsd_route(const QString &address, const QString &interface, const QString &gateway = {})
+{
+    QString answer = "   route to: " + address + "\ndestination: " + (gateway.isEmpty() ? "10.0.0.0" : "default") +
+                     "\n       mask: " + (gateway.isEmpty() ? "255.255.255.248" : "default") + "\n";
+    if (!gateway.isEmpty())
+        answer += "    gateway: " + gateway + "\n";
+    answer += "  interface: " + interface + "\n      flags: <UP," + (gateway.isEmpty() ? "" : "GATEWAY,") +
+              "DONE,STATIC,PRCLONING>\n recvpipe  sendpipe  ssthresh  rtt,msec    rttvar  hopcount      mtu     "
+              "expire\n       0         0         0         0         0         0      1500         0 \n";
+    return answer;
+}
+
+// The scan's end, its final read made as the program makes it.
+ScanResult concluded(const Sweep &sweep, const ScanSystem &system)
+{
+    return conclude(sweep, [&] { return find_orvane_gateways(system, sweep.watch); });
+}
 
 QString linux_line(const QString &address, const QString &lladdr, const QString &interface = "en0")
 {
@@ -218,8 +252,10 @@ private slots:
         FakeSystem fake;
         ping_subnet(entry, fake.system(bsd_commands()));
         QStringList addresses;
-        for (const QStringList &argv : fake.log->commands.mid(1))
-            addresses << argv.last();
+        for (const QStringList &argv : std::as_const(fake.log->commands)) {
+            if (argv.first() == "ping")
+                addresses << argv.last();
+        }
         QCOMPARE(addresses.size(), pings);
         QCOMPARE(addresses.first(), first);
         QCOMPARE(addresses.last(), last);
@@ -320,7 +356,7 @@ private slots:
         CommandSet commands = linux_commands(QString());
         // A read before each of the /30's two pings, then the final one.
         commands.longest_listing_interval = [](const QString &) { return std::optional(std::chrono::milliseconds(0)); };
-        commands.neighbour_table_limit = [] { return std::optional<qsizetype>(3); };
+        commands.neighbour_table_limit = [] { return std::optional(NeighbourLimit{3, true}); };
         const ScanSystem system = fake.system(commands);
         const Sweep sweep = ping_subnet(slash30, system);
         QVERIFY(!sweep.error);
@@ -524,14 +560,15 @@ private slots:
         fake.answer = [status, standard_error](const QStringList &argv) {
             return argv.first() == "ping" ? exited(status, standard_error) : exited(0);
         };
-        const Sweep sweep = ping_subnet(slash30, fake.system(commands));
-        QCOMPARE(sweep.pings_not_sent, quint64(failure.isEmpty() ? 0 : 2));
-        QCOMPARE(sweep.error.value_or(QString()),
+        const ScanSystem system = fake.system(commands);
+        const Sweep sweep = ping_subnet(slash30, system);
+        QCOMPARE(sweep.tally.not_sent, quint64(failure.isEmpty() ? 0 : 2));
+        QCOMPARE(concluded(sweep, system).error.value_or(QString()),
                  failure.isEmpty() ? QString()
                                    : "No address of the subnet could be pinged.\nA ping could not send its request:\n\n" +
                                          failure);
         // A sweep that sent nothing skips the pause before the read.
-        QCOMPARE(fake.log->events.last() == "pause: 3000", failure.isEmpty());
+        QCOMPARE(paused_after_pings(fake.log->events) == 3000, failure.isEmpty());
     }
 
     // Pings that could not send are counted, the first one's words kept;
@@ -545,9 +582,12 @@ private slots:
                 return exited(0);
             return ++*pinged == 1 ? exited(2, "ping: sendto: Host is down\n") : exited(2);
         };
-        const Sweep sweep = ping_subnet(slash30, fake.system(bsd_commands()));
-        QCOMPARE(sweep.pings_not_sent, quint64(1));
-        QVERIFY(!sweep.error);
+        const ScanSystem system = fake.system(bsd_commands());
+        const Sweep sweep = ping_subnet(slash30, system);
+        QCOMPARE(sweep.tally.not_sent, quint64(1));
+        const ScanResult scan = concluded(sweep, system);
+        QVERIFY(scan.some_not_pinged);
+        QVERIFY(!scan.error);
     }
 
     // Where the table shows requests (Linux, on an interface that resolves
@@ -634,29 +674,38 @@ private slots:
         QTest::newRow("a container bridge with a narrower subnet")
             << slash29 << QStringList{"10.0.0.1"} << QStringList{"en0=0x1003", "br-1=0x1003"} << QStringList{}
             << to_bridge << empty << Pings{} << printed("10.0.0.3 dev br-1 INCOMPLETE\n") << -1 << own_first << "";
-        // No carrier: nothing leaves it, firewall or not.
+        // No carrier: nothing leaves it, firewall or not; the next address
+        // is checked instead, as for each address below whose own route
+        // tells nothing.
+        const CommandResult fourth_resolving = printed("10.0.0.4 dev en0 INCOMPLETE\n");
         QTest::newRow("a container bridge without containers")
             << slash29 << QStringList{"10.0.0.1"} << QStringList{"en0=0x1003", "br-1=0x1003"} << QStringList{"br-1"}
-            << to_bridge << empty << Pings{} << empty << 0
-            << QStringList{read, ping("1"), ping("2"), route("3")} + all.mid(2) << "";
+            << to_bridge << empty << Pings{} << fourth_resolving << 1
+            << QStringList{read, ping("1"), ping("2"), route("3"), ping("3"), route("4"), ping("4"), read} + all.mid(4) << "";
+        QTest::newRow("... and a firewall that drops every ping")
+            << slash29 << QStringList{"10.0.0.1"} << QStringList{"en0=0x1003", "br-1=0x1003"} << QStringList{"br-1"}
+            << to_bridge << empty << Pings{} << empty << -1
+            << QStringList{read, ping("1"), ping("2"), route("3"), ping("3"), route("4"), ping("4"), read}
+            << QString(none_sent).replace("10.0.0.1", "10.0.0.4");
+        const CommandResult third_resolving = printed("10.0.0.3 dev en0 INCOMPLETE\n");
         QTest::newRow("a VPN's policy route: a tunnel")
             << slash29 << QStringList{} << QStringList{"en0=0x1003", "tun0=0x10d1"} << QStringList{}
             << Routes{{"10.0.0.1", printed("10.0.0.1 dev tun0 table 100 src 10.8.0.2 uid 0\n    cache \n")}} << empty
-            << Pings{} << empty << -1 << route_tells_nothing << "";
+            << Pings{} << third_resolving << -1 << third_checked << "";
         QTest::newRow("through a gateway")
             << slash29 << QStringList{} << en0 << QStringList{} << Routes{{"10.0.0.1", printed("10.0.0.1 via 10.0.0.6 dev en0 src 10.0.0.2 uid 0\n")}}
-            << empty << Pings{} << empty << -1 << route_tells_nothing << "";
+            << empty << Pings{} << third_resolving << -1 << third_checked << "";
         QTest::newRow("the subnet's addresses on lo: local")
             << slash29 << QStringList{} << en0 << QStringList{}
             << Routes{{"10.0.0.1", printed("local 10.0.0.1 dev lo table local src 10.0.0.2 uid 0\n    cache <local> \n")}}
-            << empty << Pings{} << empty << -1 << route_tells_nothing << "";
+            << empty << Pings{} << third_resolving << -1 << third_checked << "";
         QTest::newRow("routed out of lo")
             << slash29 << QStringList{} << QStringList{"en0=0x1003", "lo=0x9"} << QStringList{}
-            << Routes{{"10.0.0.1", printed("10.0.0.1 dev lo src 10.0.0.2 uid 0\n    cache \n")}} << empty << Pings{} << empty
-            << -1 << route_tells_nothing << "";
+            << Routes{{"10.0.0.1", printed("10.0.0.1 dev lo src 10.0.0.2 uid 0\n    cache \n")}} << empty << Pings{}
+            << third_resolving << -1 << third_checked << "";
         QTest::newRow("no route") << slash29 << QStringList{} << en0 << QStringList{}
                                   << Routes{{"10.0.0.1", exited(2, "RTNETLINK answers: Network is unreachable\n")}} << empty
-                                  << Pings{} << empty << -1 << route_tells_nothing << "";
+                                  << Pings{} << third_resolving << -1 << third_checked << "";
         // An answer came back: the request left, wherever its entry stands.
         QTest::newRow("answered, its entry under another interface")
             << slash29 << QStringList{} << en0 << QStringList{} << Routes{} << empty << Pings{exited(0)}
@@ -682,12 +731,16 @@ private slots:
             << slash29 << QStringList{} << en0 << QStringList{} << Routes{} << empty
             << Pings{exited(1, "ping: sendmsg: Operation not permitted\n")} << printed("10.0.0.3 dev en0 INCOMPLETE\n")
             << -1 << third_checked << "";
+        // Nothing can be found where nothing is resolved: the scan fails
+        // before anything is flushed or pinged.
         QTest::newRow("an interface that resolves no addresses")
             << slash29 << QStringList{} << QStringList{"en0=0x10d1"} << QStringList{} << Routes{} << empty << Pings{}
-            << empty << -1 << all << "";
+            << empty << -1 << QStringList{} << resolves_nothing_reason("en0", "en0");
+        const CommandResult on_lo = printed("10.0.0.1 dev lo src 10.0.0.2 uid 0\n    cache \n");
         QTest::newRow("the loopback interface")
             << InterfaceEntry{"lo", "10.0.0.2", "255.255.255.248"} << QStringList{} << QStringList{"lo=0x9"}
-            << QStringList{} << Routes{} << empty << Pings{} << empty << -1 << all << "";
+            << QStringList{} << Routes{{"10.0.0.1", on_lo}, {"10.0.0.6", on_lo}} << empty << Pings{} << empty << -1
+            << QStringList{} << resolves_nothing_reason("lo", "lo");
         QTest::newRow("a /32: the machine itself")
             << InterfaceEntry{"en0", "10.0.0.2", "255.255.255.255"} << QStringList{} << en0 << QStringList{}
             << Routes{} << empty << Pings{} << empty << -1 << QStringList{ping("2")} << "";
@@ -723,7 +776,12 @@ private slots:
         fake.rights = {};
         for (const QString &address : own)
             fake.machine_addresses.insert(QHostAddress(address).toIPv4Address());
-        fake.link_up = [down](const QString &interface) { return !down.contains(interface); };
+        const CommandSet commands = linux_commands(QString(), folders.settings());
+        // Each interface holds the machine's addresses of the subnet.
+        fake.link_state = [down, own, entry, commands](const QString &interface) {
+            return std::optional(link(!down.contains(interface), own + QStringList{entry.ip}, {},
+                                      !commands.resolves_nothing(interface)));
+        };
         int reads = 0;
         int pinged = 0;
         fake.answer = [&](const QStringList &argv) {
@@ -736,11 +794,15 @@ private slots:
                 return routes.value(argv.last(), printed(argv.last() + " dev en0 src 10.0.0.2 uid 0\n    cache \n"));
             return reads++ == 0 ? before : after;
         };
-        const Sweep sweep = ping_subnet(entry, fake.system(linux_commands(QString(), folders.settings())));
+        const Sweep sweep = ping_subnet(entry, fake.system(commands));
         QStringList events = fake.log->events.filter(QRegularExpression("^run: "));
+        // The routes of the subnet's outer hosts, asked before anything else,
+        // are another test's.
+        while (!events.isEmpty() && events.first().startsWith("run: ip -4 route get"))
+            events.removeFirst();
         QCOMPARE(events, expected);
         QCOMPARE(sweep.error.value_or(QString()), error);
-        QCOMPARE(fake.log->events.last() == "pause: 3000", error.isEmpty());
+        QCOMPARE(paused_after_pings(fake.log->events) == 3000, error.isEmpty());
     }
 
     // A card may count the request's frame only once it has gone out, after
@@ -813,32 +875,48 @@ private slots:
                  QString("The command \"ip -4 neigh show nud all\" failed.\n\nCannot open netlink socket: Permission denied"));
     }
 
-    // The link of the interface, and of the one the system sends the subnet
-    // out of, is looked at every tenth of a second; once it goes (the
-    // carrier lost, the interface taken down or gone), the sweep stops and
-    // says which, with no pause after, and the gateway that a read saw
-    // before it stays found though the system dropped its entry with the
-    // link. A link already down at the start is left to the pings' words.
+    // The link the requests leave by is watched from the flush to the end
+    // of the last pause, every tenth of a second. When it goes (the carrier
+    // lost, the interface gone, its address gone, or a flap between two
+    // looks that only its count of carrier changes shows), it is waited
+    // for: back within the wait, the addresses pinged since the last read
+    // it held for are pinged again and the sweep goes on; not back, the
+    // sweep stops there, with no pause after, and the gateway a read saw
+    // before stays found though the system dropped its entry with the link.
+    // A link the requests do not leave by takes nothing from the sweep.
     void link_lost_during_the_sweep_data()
     {
         QTest::addColumn<bool>("bsd");
         QTest::addColumn<InterfaceEntry>("entry");
         QTest::addColumn<QString>("goes");
         QTest::addColumn<int>("after_pings");
-        QTest::addColumn<int>("pings");
-        QTest::addColumn<QString>("lost");
-        QTest::addColumn<bool>("found");
+        // How long after it went it comes back; never where -1, and at
+        // once, its carrier counted twice, where 0.
+        QTest::addColumn<int>("back_after");
+        QTest::addColumn<bool>("address_goes");
+        QTest::addColumn<bool>("lost");
+        QTest::addColumn<bool>("pinged_again");
         const InterfaceEntry en0{"en0", "10.0.0.1", "255.255.255.240"};
         // The laptop's Wi-Fi chosen, while the system sends through its cable.
         const InterfaceEntry wifi{"en1", "10.0.0.1", "255.255.255.240"};
-        QTest::newRow("linux, the chosen link goes") << false << en0 << "en0" << 6 << 6 << "en0" << true;
-        QTest::newRow("bsd, the chosen link goes") << true << en0 << "en0" << 6 << 6 << "en0" << true;
+        QTest::newRow("linux, the link goes for good") << false << en0 << "en0" << 6 << -1 << false << true << false;
+        QTest::newRow("bsd, the link goes for good") << true << en0 << "en0" << 6 << -1 << false << true << false;
         QTest::newRow("linux, the link the subnet is sent out of goes")
-            << false << wifi << "en0" << 6 << 6 << "en0" << true;
-        QTest::newRow("linux, the link goes after the last ping") << false << en0 << "en0" << 14 << 14 << "en0" << true;
-        QTest::newRow("linux, another link goes") << false << en0 << "en2" << 3 << 14 << "" << true;
+            << false << wifi << "en0" << 6 << -1 << false << true << false;
+        QTest::newRow("linux, the link goes after the last ping")
+            << false << en0 << "en0" << 14 << -1 << false << true << false;
+        QTest::newRow("linux, the address goes with the cable") << false << en0 << "en0" << 6 << -1 << true << true << false;
+        QTest::newRow("linux, another link goes") << false << en0 << "en2" << 3 << -1 << false << false << false;
         QTest::newRow("linux, the chosen Wi-Fi goes while the cable carries the subnet")
-            << false << wifi << "en1" << 3 << 14 << "" << true;
+            << false << wifi << "en1" << 3 << -1 << false << false << false;
+        QTest::newRow("linux, a blip mid-sweep") << false << en0 << "en0" << 6 << 300 << false << false << true;
+        QTest::newRow("bsd, a blip mid-sweep") << true << en0 << "en0" << 6 << 300 << false << false << true;
+        QTest::newRow("linux, back just within the wait")
+            << false << en0 << "en0" << 6 << int(std::chrono::milliseconds(LINK_RETURN_WAIT).count()) - 100 << false
+            << false << true;
+        QTest::newRow("linux, a blip after the last ping") << false << en0 << "en0" << 14 << 300 << false << false << true;
+        QTest::newRow("linux, a flap between two looks") << false << en0 << "en0" << 6 << 0 << false << false << true;
+        QTest::newRow("linux, a flap after the last ping") << false << en0 << "en0" << 14 << 0 << false << false << true;
     }
 
     void link_lost_during_the_sweep()
@@ -847,9 +925,10 @@ private slots:
         QFETCH(InterfaceEntry, entry);
         QFETCH(QString, goes);
         QFETCH(int, after_pings);
-        QFETCH(int, pings);
-        QFETCH(QString, lost);
-        QFETCH(bool, found);
+        QFETCH(int, back_after);
+        QFETCH(bool, address_goes);
+        QFETCH(bool, lost);
+        QFETCH(bool, pinged_again);
         LinuxFolders folders;
         folders.write("net", "en0", "flags", "0x1003\n");
         folders.write("net", "en1", "flags", "0x1003\n");
@@ -858,32 +937,102 @@ private slots:
                                     : linux_line("10.0.0.9", "00:08:00:4a:1c:2f");
         FakeSystem fake;
         fake.command_time = std::chrono::milliseconds(100);
-        const auto pinged = std::make_shared<int>(0);
-        fake.link_up = [=](const QString &interface) { return interface != goes || *pinged < after_pings; };
+        const auto pinged = std::make_shared<QStringList>();
+        const auto gone_at = std::make_shared<std::optional<std::chrono::milliseconds>>();
+        const auto log = fake.log;
+        const auto state_of = [=](const QString &interface) {
+            const QStringList addresses{interface == "en0" ? "10.0.0.3" : "10.0.0.1"};
+            if (interface != goes || !*gone_at)
+                return link(true, addresses, 1);
+            if (back_after == 0)
+                return link(true, addresses, 3);
+            if (back_after > 0 && log->elapsed >= **gone_at + std::chrono::milliseconds(back_after))
+                return link(true, addresses, 3);
+            return address_goes ? link(true, {}, 1) : link(false, addresses, 2);
+        };
+        fake.link_state = [=](const QString &interface) { return std::optional(state_of(interface)); };
         fake.answer = [=](const QStringList &argv) {
-            if (argv.first() == "ping")
-                return ++*pinged, exited(1);
+            if (argv.first() == "ping") {
+                *pinged << argv.last();
+                if (pinged->size() == after_pings && !*gone_at)
+                    *gone_at = log->elapsed;
+                // Without a reply iputils ends 1, BSD ping 2.
+                return exited(bsd ? 2 : 1);
+            }
             if (argv.contains("route"))
-                return printed(argv.last() + " dev en0 src 10.0.0.3 uid 0\n");
+                return bsd ? printed(bsd_route(argv.last(), "en0")) : printed(argv.last() + " dev en0 src 10.0.0.3 uid 0\n");
             // An entry for each address pinged; the system drops en0's
             // entries with its link.
             if (argv == commands.listing) {
+                if (*gone_at && back_after < 0)
+                    return printed(QString());
                 QString listing = gateway;
-                for (int host = 1; host <= *pinged; ++host)
-                    listing += QString("10.0.0.%1 dev en0 INCOMPLETE\n").arg(host);
-                return printed(fake.link_up("en0") ? listing : QString());
+                for (const QString &address : std::as_const(*pinged))
+                    listing += address + " dev en0 INCOMPLETE\n";
+                return printed(listing);
             }
             return exited(0);
         };
         const ScanSystem system = fake.system(commands);
         const Sweep sweep = ping_subnet(entry, system);
         QVERIFY(!sweep.error);
-        QCOMPARE(*pinged, pings);
-        QCOMPARE(sweep.link_lost.value_or(QString()), lost);
-        QCOMPARE(fake.log->events.contains("pause: 3000"), lost.isEmpty());
-        const GatewaySearch search = find_orvane_gateways(system, sweep.watch);
-        const Entries expected = found ? Entries{{"10.0.0.9", "0:8:0:4a:1c:2f", bsd ? "" : "en0"}} : Entries{};
-        QCOMPARE(search.gateways, expected);
+        QCOMPARE(sweep.link_lost, lost);
+        QCOMPARE(sweep.link_returns > 0, pinged_again);
+        QCOMPARE(paused_after_pings(log->events) == 3000, !lost);
+        QStringList each = *pinged;
+        each.removeDuplicates();
+        if (lost) {
+            // Seen at the next look: no more than one ping after it went.
+            QVERIFY2(pinged->size() <= after_pings + 1, qPrintable(pinged->join(' ')));
+        } else {
+            QCOMPARE(each.size(), 14);
+            QCOMPARE(pinged->size() > 14, pinged_again);
+        }
+        if (pinged_again) {
+            // Pinged again from an address before the one after which it went.
+            QVERIFY2(pinged->indexOf(pinged->at(after_pings - 1), after_pings) > 0, qPrintable(pinged->join(' ')));
+        }
+        const ScanResult scan = concluded(sweep, system);
+        QVERIFY(!scan.error);
+        QCOMPARE(scan.gateways, (Entries{{"10.0.0.9", "0:8:0:4a:1c:2f", bsd ? "" : "en0"}}));
+        QCOMPARE(scan.link_lost, lost);
+        QCOMPARE(scan.link_returned, pinged_again);
+    }
+
+    // With the link lost and nothing seen, "none found" would be no answer:
+    // the scan failed, saying why.
+    void link_lost_with_nothing_seen()
+    {
+        FakeSystem fake;
+        const auto pinged = std::make_shared<int>(0);
+        fake.link_state = [pinged](const QString &) { return std::optional(link(*pinged < 3, {"10.0.0.1"})); };
+        fake.answer = [pinged](const QStringList &argv) {
+            return argv.first() == "ping" ? (++*pinged, exited(1)) : exited(0);
+        };
+        fake.command_time = std::chrono::milliseconds(100);
+        const ScanResult scan = scan_subnet({"en0", "10.0.0.1", "255.255.255.240"}, fake.system(linux_commands(QString())));
+        QCOMPARE(scan.error.value_or(QString()),
+                 QString("The link of en0 was lost during the scan and did not come back, and no Orvane Gateway had "
+                         "been seen yet, so the rest of the subnet was not reached."));
+    }
+
+    // A link that keeps dropping is given up on after LINK_RETURNS_BOUND
+    // returns: the sweep ends.
+    void link_that_keeps_dropping()
+    {
+        FakeSystem fake;
+        fake.command_time = std::chrono::milliseconds(100);
+        const auto changes = std::make_shared<quint64>(0);
+        // Each ping flaps the carrier once.
+        fake.link_state = [changes](const QString &) { return std::optional(link(true, {"10.0.0.1"}, *changes)); };
+        fake.answer = [changes](const QStringList &argv) {
+            if (argv.first() == "ping")
+                *changes += 2;
+            return exited(argv.first() == "ping" ? 1 : 0);
+        };
+        const Sweep sweep = ping_subnet({"en0", "10.0.0.1", "255.255.255.0"}, fake.system(linux_commands(QString())));
+        QCOMPARE(sweep.link_returns, LINK_RETURNS_BOUND);
+        QVERIFY(sweep.link_lost);
     }
 
     // Where the table's monitor tells, what it told is what the sweep saw,
@@ -891,7 +1040,8 @@ private slots:
     // two reads is reported. Where it loses events, ends or cannot start,
     // the table is read at once and on the clock from then on, and a
     // gateway it could not tell of is seen there. A link it tells has lost
-    // its carrier is lost, even where a look finds it up again.
+    // its carrier went, even where the looks find it up and its count of
+    // carrier changes is not shown: what was pinged since is pinged again.
     void table_stream_data()
     {
         QTest::addColumn<QStringList>("takes");
@@ -899,25 +1049,25 @@ private slots:
         QTest::addColumn<bool>("ends");
         QTest::addColumn<bool>("listed_during_the_sweep");
         QTest::addColumn<bool>("read_on_the_clock");
-        QTest::addColumn<QString>("lost");
+        QTest::addColumn<int>("returns");
         const QString resolved = "[NEIGH]10.0.0.9 dev en0 lladdr 00:08:00:4a:1c:2f REACHABLE \n";
         const QString deleted = "[NEIGH]Deleted 10.0.0.9 dev en0 lladdr 00:08:00:4a:1c:2f REACHABLE \n";
         const QString other = "[NEIGH]10.0.0.3 dev en0 lladdr 02:00:5e:00:00:42 REACHABLE \n";
         QTest::newRow("told, then deleted")
-            << QStringList{"", resolved, other, "", deleted} << "" << false << false << false << "";
+            << QStringList{"", resolved, other, "", deleted} << "" << false << false << false << 0;
         QTest::newRow("told during the last pause")
-            << QStringList(14, "") + QStringList{resolved + deleted} << "" << false << false << false << "";
+            << QStringList(14, "") + QStringList{resolved + deleted} << "" << false << false << false << 0;
         QTest::newRow("overrun") << QStringList{other} << "netlink receive error No buffer space available (105)\n"
-                                 << false << true << true << "";
-        QTest::newRow("ended") << QStringList{other} << "" << true << true << true << "";
+                                 << false << true << true << 0;
+        QTest::newRow("ended") << QStringList{other} << "" << true << true << true << 0;
         QTest::newRow("cannot start") << QStringList{} << "execvp: No such file or directory" << true << true << true
-                                      << "";
+                                      << 0;
         const QString down = "[LINK]2: en0: <NO-CARRIER,BROADCAST,MULTICAST,UP> mtu 1500 state DOWN \n";
         const QString up = "[LINK]2: en0: <BROADCAST,MULTICAST,UP,LOWER_UP> mtu 1500 state UP \n";
         QTest::newRow("the link's carrier gone and back between two looks")
-            << QStringList{resolved, "", down + up} << "" << false << false << false << "en0";
+            << QStringList{resolved, "", down + up} << "" << false << false << false << 1;
         QTest::newRow("another link's carrier gone")
-            << QStringList{resolved, QString(down).replace("en0", "en2")} << "" << false << false << false << "";
+            << QStringList{resolved, QString(down).replace("en0", "en2")} << "" << false << false << false << 0;
     }
 
     void table_stream()
@@ -927,14 +1077,17 @@ private slots:
         QFETCH(bool, ends);
         QFETCH(bool, listed_during_the_sweep);
         QFETCH(bool, read_on_the_clock);
-        QFETCH(QString, lost);
+        QFETCH(int, returns);
         const InterfaceEntry entry{"en0", "10.0.0.1", "255.255.255.240"};
         const CommandSet commands = linux_commands(QString());
         FakeSystem fake;
         fake.command_time = std::chrono::milliseconds(100);
-        fake.link_up = [](const QString &) { return true; };
+        fake.link_state = [](const QString &) { return std::optional(link(true, {"10.0.0.1"})); };
+        // Once the last host was pinged, the table holds nothing more.
         const auto paused_after_pings = std::make_shared<bool>(false);
-        fake.meanwhile = [=](std::chrono::milliseconds) { *paused_after_pings = fake.log->events.last() == "pause: 3000"; };
+        fake.meanwhile = [=](std::chrono::milliseconds) {
+            *paused_after_pings = *paused_after_pings || fake.log->commands.last() == commands.ping("10.0.0.14");
+        };
         fake.answer = [=](const QStringList &argv) {
             if (argv == commands.listing) {
                 const bool listed = listed_during_the_sweep && !*paused_after_pings;
@@ -942,25 +1095,36 @@ private slots:
             }
             return argv.first() == "ping" ? exited(1) : exited(0);
         };
-        // The stream's takes in turn; its errors and its end come with the
-        // last one.
-        const auto taken = std::make_shared<qsizetype>(0);
+        // What the stream writes once that many pings ran, in turn; its
+        // errors and its end come with the last of it.
+        const auto given = std::make_shared<qsizetype>(0);
         fake.stream = [=](std::chrono::milliseconds) {
-            const qsizetype take = (*taken)++;
-            const bool last = take + 1 >= takes.size();
-            return StreamText{.output = takes.value(take), .errors = last ? errors : QString(), .ended = last && ends};
+            const qsizetype pings =
+                std::count_if(fake.log->commands.cbegin(), fake.log->commands.cend(),
+                              [](const QStringList &argv) { return argv.first() == "ping"; });
+            StreamText text;
+            for (; *given < takes.size() && *given <= pings; ++*given)
+                text.output += takes[*given];
+            if (*given == takes.size())
+                text = {text.output, errors, ends};
+            return text;
         };
         const ScanSystem system = fake.system(commands);
         const Sweep sweep = ping_subnet(entry, system);
         QVERIFY(!sweep.error);
-        QCOMPARE(sweep.link_lost.value_or(QString()), lost);
+        QVERIFY(!sweep.link_lost);
+        QCOMPARE(sweep.link_returns, returns);
+        QCOMPARE(fake.log->commands.count(commands.ping("10.0.0.1")), 1);
+        QCOMPARE(fake.log->commands.count(commands.ping("10.0.0.2")), 1 + returns);
+        QCOMPARE(fake.log->commands.count(commands.ping("10.0.0.14")), 1);
         const GatewaySearch search = find_orvane_gateways(system, sweep.watch);
         QCOMPARE(search.gateways, (Entries{{"10.0.0.9", "0:8:0:4a:1c:2f", "en0"}}));
         const QStringList &events = fake.log->events;
         const QString monitor = "stream: ip -4 monitor label neigh link";
-        // Started before the pause after the flush, ended with the sweep,
-        // before the final read.
-        QCOMPARE(events.indexOf(monitor), events.indexOf("pause: 2000") - 1);
+        // Started after the flush, before the pause after it; ended with the
+        // sweep, before the final read.
+        QCOMPARE(events.indexOf(monitor), events.indexOf("run: sudo ip -4 neigh flush dev en0") + 1);
+        QVERIFY(events.indexOf(monitor) < events.indexOf(QRegularExpression("pause: \\d+")));
         QCOMPARE(events.count("stream ended"), 1);
         QVERIFY(events.indexOf("stream ended") < events.lastIndexOf("run: ip -4 neigh show nud all"));
         // Read once as the pings start, and once at the end, unless the
@@ -969,45 +1133,307 @@ private slots:
     }
 
     // A link down from the start (the carrier gone, the address kept),
-    // where ping says nothing, reaches nobody: never "none found". Where
-    // every ping said why, its words tell; a link that comes up meanwhile
+    // where ping may say nothing, reaches nobody: it is told before any
+    // ping, within the wait for it, however large the subnet. It is judged
+    // by the link the requests leave by; one that comes up within the wait
     // is the sweep's as usual.
     void link_down_from_the_start_data()
     {
         QTest::addColumn<bool>("bsd");
-        QTest::addColumn<int>("up_after_pings");
-        QTest::addColumn<QString>("ping_words");
+        QTest::addColumn<InterfaceEntry>("entry");
+        QTest::addColumn<QStringList>("down");
+        QTest::addColumn<int>("up_after");
         QTest::addColumn<QString>("error");
-        const QString down = "The link of en0 was down throughout the scan, so no device of the subnet could be reached.";
-        QTest::newRow("linux, ping silent") << false << -1 << "" << down;
-        QTest::newRow("bsd, ping silent") << true << -1 << "" << down;
-        QTest::newRow("linux, ping tells") << false << -1 << "ping: sendmsg: Network is down\n"
-                                           << "No address of the subnet could be pinged.\nA ping could not send its "
-                                              "request:\n\nping: sendmsg: Network is down";
-        QTest::newRow("linux, up during the sweep") << false << 3 << "" << "";
+        const auto down = [](const QString &interface) {
+            return "The link of " + interface + " was down when the scan began and did not come up, so no device "
+                   "of the subnet could be reached.";
+        };
+        const InterfaceEntry slash28{"en0", "10.0.0.1", "255.255.255.240"};
+        const InterfaceEntry wifi{"en1", "10.0.0.1", "255.255.255.240"};
+        const InterfaceEntry slash16{"en0", "10.0.0.1", "255.255.0.0"};
+        QTest::newRow("linux") << false << slash28 << QStringList{"en0"} << -1 << down("en0");
+        QTest::newRow("bsd") << true << slash28 << QStringList{"en0"} << -1 << down("en0");
+        QTest::newRow("linux, a /16") << false << slash16 << QStringList{"en0"} << -1 << down("en0");
+        QTest::newRow("linux, up within the wait") << false << slash28 << QStringList{"en0"} << 3000 << "";
+        // Wi-Fi without a carrier beside a working cable on the same LAN.
+        QTest::newRow("linux, the chosen Wi-Fi down, the cable carries")
+            << false << wifi << QStringList{"en1"} << -1 << "";
+        QTest::newRow("bsd, the chosen Wi-Fi down, the cable carries") << true << wifi << QStringList{"en1"} << -1 << "";
+        QTest::newRow("linux, the chosen one up, the route's down") << false << wifi << QStringList{"en0"} << -1 << down("en0");
     }
 
     void link_down_from_the_start()
     {
         QFETCH(bool, bsd);
-        QFETCH(int, up_after_pings);
-        QFETCH(QString, ping_words);
+        QFETCH(InterfaceEntry, entry);
+        QFETCH(QStringList, down);
+        QFETCH(int, up_after);
         QFETCH(QString, error);
-        LinuxFolders folders;
-        folders.write("net", "en0", "flags", "0x1003\n");
         FakeSystem fake;
         const auto pinged = std::make_shared<int>(0);
-        fake.link_up = [=](const QString &) { return up_after_pings >= 0 && *pinged >= up_after_pings; };
+        const auto log = fake.log;
+        fake.link_state = [=](const QString &interface) {
+            const bool up = !down.contains(interface) || (up_after >= 0 && log->elapsed >= std::chrono::milliseconds(up_after));
+            return std::optional(link(up, {interface == "en0" ? "10.0.0.3" : "10.0.0.1"}));
+        };
         fake.answer = [=](const QStringList &argv) {
             if (argv.first() == "ping")
                 // Without a reply iputils ends 1, BSD ping 2.
-                return ++*pinged, exited(ping_words.isEmpty() && !bsd ? 1 : 2, ping_words);
+                return ++*pinged, exited(bsd ? 2 : 1);
+            if (argv.contains("get"))
+                return bsd ? printed(bsd_route(argv.last(), "en0")) : printed(argv.last() + " dev en0 src 10.0.0.3 uid 0\n");
             return exited(0);
         };
-        const CommandSet commands = bsd ? bsd_commands() : linux_commands(QString(), folders.settings());
-        const Sweep sweep = ping_subnet({"en0", "10.0.0.1", "255.255.255.240"}, fake.system(commands));
-        QCOMPARE(*pinged, 14);
-        QCOMPARE(sweep.error.value_or(QString()), error);
+        const CommandSet commands = bsd ? bsd_commands() : linux_commands(QString());
+        const ScanResult scan = scan_subnet(entry, fake.system(commands));
+        QCOMPARE(scan.error.value_or(QString()), error);
+        if (!error.isEmpty()) {
+            QCOMPARE(*pinged, 0);
+            QVERIFY(fake.log->elapsed <= PAUSE_AFTER_FLUSH + LINK_RETURN_WAIT + LINK_CHECK_INTERVAL);
+        } else {
+            QCOMPARE(*pinged, 14);
+        }
+    }
+
+    // Where the subnet's requests leave is asked before anything is
+    // flushed or pinged, by the routes of its lowest and highest host that
+    // is not the machine's own: through a gateway, out of an interface that
+    // resolves no addresses, or out of one holding no address of the
+    // subnet, the scan fails there, naming it and the chosen one. Where
+    // they leave by another interface of the subnet, that one is flushed
+    // too. Two answers that differ (a narrower route at one end) or none
+    // tell nothing.
+    void route_decides_first_data()
+    {
+        QTest::addColumn<bool>("bsd");
+        QTest::addColumn<InterfaceEntry>("entry");
+        QTest::addColumn<CommandResult>("lowest");
+        QTest::addColumn<CommandResult>("highest");
+        QTest::addColumn<QStringList>("flushed");
+        QTest::addColumn<QString>("error");
+        const InterfaceEntry en0{"en0", "10.0.0.2", "255.255.255.248"};
+        const InterfaceEntry wifi{"en1", "10.0.0.2", "255.255.255.248"};
+        const auto linux = [](const QString &rest) { return printed("10.0.0.1 " + rest + " uid 0\n    cache \n"); };
+        const auto bsd = [](const QString &interface, const QString &gateway = {}) {
+            return printed(bsd_route("10.0.0.1", interface, gateway));
+        };
+        const CommandResult on_en0 = linux("dev en0 src 10.0.0.2");
+        const CommandResult tunnel = linux("dev tun0 table 100 src 10.8.0.2");
+        const QString by_tunnel = "The system sends the requests to the subnet's addresses out of tun0, which resolves no "
+                                  "hardware addresses (a tunnel, a point-to-point link, the loopback, or ARP turned "
+                                  "off), so no device of the network of en0 can be found.";
+        const QString arp_off = "The system sends the requests to the subnet's addresses out of en0, which resolves no "
+                                "hardware addresses (a tunnel, a point-to-point link, the loopback, or ARP turned "
+                                "off), so no device of the network of en0 can be found.";
+        const QString elsewhere = "The system sends the requests to the subnet's addresses out of en2, which holds no "
+                                  "address of the subnet, not out of en0, so they do not reach its network. A VPN may "
+                                  "have taken its addresses.";
+        const QString gateway = "The system sends the requests to the subnet's addresses through the gateway 192.168.9.1 "
+                                "on en2, not straight onto the network of en0, so they do not reach its devices. A VPN "
+                                "or another route may have taken its addresses.";
+        QTest::newRow("linux, on the link") << false << en0 << on_en0 << on_en0 << QStringList{"en0"} << "";
+        // The cable (en0) and the Wi-Fi (en1) on one LAN, the Wi-Fi chosen.
+        QTest::newRow("linux, out of the cable beside the chosen Wi-Fi")
+            << false << wifi << on_en0 << on_en0 << QStringList{"en1", "en0"} << "";
+        QTest::newRow("linux, a VPN's policy route") << false << en0 << tunnel << tunnel << QStringList{} << by_tunnel;
+        QTest::newRow("linux, out of another network's interface")
+            << false << en0 << linux("dev en2 src 192.168.9.2") << linux("dev en2 src 192.168.9.2") << QStringList{}
+            << elsewhere;
+        QTest::newRow("linux, through a gateway")
+            << false << en0 << linux("via 192.168.9.1 dev en2 src 192.168.9.2")
+            << linux("via 192.168.9.1 dev en2 src 192.168.9.2") << QStringList{} << gateway;
+        QTest::newRow("linux, ARP off on the chosen one")
+            << false << InterfaceEntry{"en0", "10.0.0.2", "255.255.255.248"} << linux("dev en0 src 10.0.0.2")
+            << linux("dev en0 src 10.0.0.2") << QStringList{} << arp_off;
+        // A container bridge's /30 holds the lowest host.
+        QTest::newRow("linux, a narrower route at one end")
+            << false << en0 << linux("dev br-1 src 10.0.0.1") << on_en0 << QStringList{"en0"} << "";
+        QTest::newRow("linux, no route") << false << en0 << exited(2, "RTNETLINK answers: Network is unreachable\n")
+                                         << exited(2, "RTNETLINK answers: Network is unreachable\n")
+                                         << QStringList{"en0"} << "";
+        QTest::newRow("bsd, on the link") << true << en0 << bsd("en0") << bsd("en0") << QStringList{"en0"} << "";
+        QTest::newRow("bsd, out of the cable beside the chosen Wi-Fi")
+            << true << wifi << bsd("en0") << bsd("en0") << QStringList{"en1", "en0"} << "";
+        QTest::newRow("bsd, a VPN's tunnel") << true << en0 << bsd("tun0") << bsd("tun0") << QStringList{} << by_tunnel;
+        QTest::newRow("bsd, through a gateway")
+            << true << en0 << bsd("en2", "192.168.9.1") << bsd("en2", "192.168.9.1") << QStringList{} << gateway;
+        // route says so on its error output, and ends with 0 all the same.
+        const CommandResult not_in_table{.started = true,
+                                         .standard_error = "route: writing to routing socket: not in table\n"};
+        QTest::newRow("bsd, not in the table") << true << en0 << not_in_table << not_in_table << QStringList{"en0"} << "";
+    }
+
+    void route_decides_first()
+    {
+        QFETCH(bool, bsd);
+        QFETCH(InterfaceEntry, entry);
+        QFETCH(CommandResult, lowest);
+        QFETCH(CommandResult, highest);
+        QFETCH(QStringList, flushed);
+        QFETCH(QString, error);
+        FakeSystem fake;
+        fake.rights = {.running_as_root = true};
+        // en0 and en1 on the subnet, en2 on another network, tun0 a tunnel;
+        // ARP off on en0 in its row.
+        const bool arp_off = QString(QTest::currentDataTag()).contains("ARP off");
+        fake.link_state = [arp_off](const QString &interface) {
+            if (interface == "en0")
+                return std::optional(link(true, {"10.0.0.2"}, {}, !arp_off));
+            if (interface == "en1")
+                return std::optional(link(true, {"10.0.0.3"}));
+            if (interface == "en2")
+                return std::optional(link(true, {"192.168.9.2"}));
+            return std::optional(link(true, {"10.8.0.2"}, {}, false));
+        };
+        fake.answer = [=](const QStringList &argv) {
+            if (argv.contains("get"))
+                return argv.last() == "10.0.0.1" ? lowest : highest;
+            // Without a reply iputils ends 1, BSD ping 2.
+            return exited(argv.first() != "ping" ? 0 : bsd ? 2 : 1);
+        };
+        const CommandSet commands = bsd ? bsd_commands() : linux_commands(QString());
+        const ScanResult scan = scan_subnet(entry, fake.system(commands));
+        QCOMPARE(scan.error.value_or(QString()), error);
+        QStringList asked;
+        QStringList cleared;
+        int pings = 0;
+        for (const QStringList &argv : std::as_const(fake.log->commands)) {
+            if (argv.contains("get") && pings == 0 && cleared.isEmpty())
+                asked << argv.last();
+            else if (argv.first() == "ping")
+                ++pings;
+            else if (argv == *commands.flush(argv.value(bsd ? 3 : 5), fake.rights))
+                cleared << argv.value(bsd ? 3 : 5);
+        }
+        // The machine's own 10.0.0.2 is passed over.
+        QCOMPARE(asked, (QStringList{"10.0.0.1", "10.0.0.6"}));
+        QCOMPARE(cleared, flushed);
+        QCOMPARE(pings, error.isEmpty() ? 6 : 0);
+    }
+
+    // Both systems' answers read: the interface and the gateway, none for
+    // a route of another kind or an answer not had.
+    void read_route_data()
+    {
+        QTest::addColumn<bool>("bsd");
+        QTest::addColumn<CommandResult>("answer");
+        QTest::addColumn<QString>("interface");
+        QTest::addColumn<QString>("gateway");
+        QTest::newRow("linux, on the link") << false << printed("10.0.0.5 dev en0 src 10.0.0.2 uid 0\n    cache \n")
+                                            << "en0" << "";
+        QTest::newRow("linux, through a gateway")
+            << false << printed("8.8.8.8 via 10.0.0.1 dev en0 src 10.0.0.2 uid 0\n    cache \n") << "en0" << "10.0.0.1";
+        QTest::newRow("linux, a policy route's table") << false << printed("10.0.0.5 dev tun0 table 100 src 10.8.0.2 uid 0\n")
+                                                      << "tun0" << "";
+        QTest::newRow("linux, local") << false << printed("local 10.0.0.2 dev lo table local src 10.0.0.2 uid 0\n")
+                                      << "" << "";
+        QTest::newRow("linux, unreachable") << false << printed("unreachable 10.0.0.5 table main uid 0\n") << "" << "";
+        QTest::newRow("linux, failed") << false << exited(2, "RTNETLINK answers: Network is unreachable\n") << "" << "";
+        QTest::newRow("bsd, on the link") << true << printed(bsd_route("10.0.0.5", "en0")) << "en0" << "";
+        QTest::newRow("bsd, through a gateway") << true << printed(bsd_route("8.8.8.8", "en0", "10.0.0.1")) << "en0"
+                                                << "10.0.0.1";
+        QTest::newRow("bsd, not in the table")
+            << true << CommandResult{.started = true, .standard_error = "route: writing to routing socket: not in table\n"}
+            << "" << "";
+        QString rejected = bsd_route("10.0.0.5", "lo0");
+        rejected.replace("<UP,DONE", "<UP,REJECT,DONE");
+        QTest::newRow("bsd, a reject route") << true << printed(rejected) << "" << "";
+        QTest::newRow("bsd, not started") << true << not_started() << "" << "";
+    }
+
+    void read_route()
+    {
+        QFETCH(bool, bsd);
+        QFETCH(CommandResult, answer);
+        QFETCH(QString, interface);
+        QFETCH(QString, gateway);
+        const std::optional<Route> route = bsd ? read_bsd_route(answer) : read_linux_route(answer);
+        QCOMPARE(route.has_value(), !interface.isEmpty());
+        if (route) {
+            QCOMPARE(route->interface, interface);
+            QCOMPARE(route->gateway.value_or(QString()), gateway);
+        }
+    }
+
+    // A look at the link: up while it is carried and holds one of the
+    // subnet's addresses it held; held while its carrier's count stands
+    // too; a count unknown on either side tells nothing of a flap.
+    void link_looks_data()
+    {
+        QTest::addColumn<LinkState>("start");
+        QTest::addColumn<std::optional<LinkState>>("now");
+        QTest::addColumn<bool>("up");
+        QTest::addColumn<bool>("held");
+        const LinkState start = link(true, {"10.0.0.2", "192.168.9.2"}, 4);
+        QTest::newRow("as it was") << start << std::optional(start) << true << true;
+        QTest::newRow("gone") << start << std::optional<LinkState>() << false << false;
+        QTest::newRow("no carrier") << start << std::optional(link(false, {"10.0.0.2"}, 5)) << false << false;
+        QTest::newRow("a flap between looks") << start << std::optional(link(true, {"10.0.0.2"}, 6)) << true << false;
+        QTest::newRow("no count now") << start << std::optional(link(true, {"10.0.0.2"})) << true << true;
+        QTest::newRow("the subnet's address gone")
+            << start << std::optional(link(true, {"192.168.9.2"}, 4)) << false << false;
+        QTest::newRow("another address of the subnet instead")
+            << start << std::optional(link(true, {"10.0.0.3"}, 4)) << false << false;
+        QTest::newRow("no subnet address at the start")
+            << link(true, {"192.168.9.2"}) << std::optional(link(true, {})) << true << true;
+    }
+
+    void link_looks()
+    {
+        QFETCH(LinkState, start);
+        QFETCH(std::optional<LinkState>, now);
+        QFETCH(bool, up);
+        QFETCH(bool, held);
+        const ScanNetwork network{0x0A000000, 29};
+        LinkWatch watch = start_link_watch("en0", network, start);
+        QCOMPARE(link_up(watch, now), up);
+        QCOMPARE(link_held(watch, now), held);
+        // A link held, or back, is compared with its new count from then on.
+        if (now && up)
+            QVERIFY(link_held(watch, now));
+    }
+
+    // Linux's count of carrier changes and its flags, read from each
+    // interface's own folder.
+    void linux_link_files()
+    {
+        LinuxFolders folders;
+        folders.write("net", "en0", "carrier_changes", "7\n");
+        folders.write("net", "en0", "flags", "0x1003\n");
+        folders.write("net", "tun0", "flags", "0x10d1\n");
+        const CommandSet commands = linux_commands(QString(), folders.settings());
+        QCOMPARE(commands.carrier_changes("en0"), std::optional<quint64>(7));
+        QCOMPARE(commands.carrier_changes("en1"), std::nullopt);
+        QVERIFY(!commands.resolves_nothing("en0"));
+        QVERIFY(commands.resolves_nothing("tun0"));
+        // Flags that cannot be read tell nothing.
+        QVERIFY(!commands.resolves_nothing("en1"));
+        QCOMPARE(bsd_commands().carrier_changes("en0"), std::nullopt);
+    }
+
+    // The tally counts every ping and keeps the first failure's words.
+    void tally_of_pings()
+    {
+        Tally tally;
+        tally_ping(tally, std::nullopt);
+        tally_ping(tally, QString("ping: sendto: Host is down"));
+        tally_ping(tally, QString("ping: sendto: No route to host"));
+        QCOMPARE(tally.pings, quint64(3));
+        QCOMPARE(tally.not_sent, quint64(2));
+        QCOMPARE(tally.first_failure.value_or(QString()), QString("ping: sendto: Host is down"));
+    }
+
+    // A read is due once its interval has passed since the last one.
+    void read_clock()
+    {
+        using std::chrono::milliseconds;
+        const std::chrono::steady_clock::time_point start{};
+        ReadClock clock{start, std::nullopt, std::nullopt};
+        QVERIFY(!read_due(clock, start + milliseconds(249)));
+        QVERIFY(read_due(clock, start + milliseconds(250)));
+        note_read(clock, start + milliseconds(250), start + milliseconds(270));
+        QVERIFY(!read_due(clock, start + milliseconds(270) + milliseconds(999)));
+        QVERIFY(read_due(clock, start + milliseconds(270) + milliseconds(1000)));
     }
 
     // The flags file tells whether the interface resolves addresses: not
@@ -1061,7 +1487,8 @@ private slots:
         const std::optional<QString> error =
             ping_subnet({"en0", "192.168.1.37", "255.255.255.0"}, fake.system(bsd_commands())).error;
         QCOMPARE(error.value_or("(none)"), QString("The command \"ping\" could not be started: execvp: No such file or directory"));
-        QCOMPARE(fake.log->events, (QStringList{"run: sudo arp -d -i en0 -a", "pause: 2000",
+        QCOMPARE(fake.log->events, (QStringList{"run: route -n get 192.168.1.1", "run: route -n get 192.168.1.254",
+                                                "run: sudo arp -d -i en0 -a", "pause: 2000",
                                                 "run: ping -c 1 -W 1 192.168.1.1"}));
     }
 

@@ -51,6 +51,23 @@ struct MonitorEvents {
     QList<LinkEvent> links;
 };
 
+// Where the system sends a packet to an address: the interface it leaves
+// by, and the gateway it goes through, where it goes through one.
+struct Route {
+    QString interface;
+    std::optional<QString> gateway;
+
+    bool operator==(const Route &) const = default;
+};
+
+// How many entries the system's neighbour table holds at the most, and
+// whether that was read from the system or is its default, assumed where
+// the setting is not shown (inside a network namespace or a container).
+struct NeighbourLimit {
+    qsizetype entries = 0;
+    bool read = false;
+};
+
 // What the program has, when the sweep starts, to get administrator rights
 // for the flush with.
 struct FlushRights {
@@ -104,7 +121,7 @@ struct CommandSet {
     std::function<MonitorEvents(const QString &lines)> read_monitor;
     // How many entries the system's neighbour table holds at the most, where
     // the command set knows it; past that the system resolves no more.
-    std::function<std::optional<qsizetype>()> neighbour_table_limit;
+    std::function<std::optional<NeighbourLimit>()> neighbour_table_limit;
     // The longest the sweep may go without reading the listing, so that no
     // entry the system resolved ages out of the table unseen; none where
     // entries outlast any sweep. The sweep reads it more often than that,
@@ -122,13 +139,21 @@ struct CommandSet {
     // state; only asked where table_shows_requests says so.
     std::function<QSet<QString>(const QString &output, const QString &interface)> addresses_listed;
     // Asks the system where it sends a packet to the address, and reads the
-    // answer: the interface of a route straight onto a link, none for any
-    // other (local, through a gateway, unreachable) or an answer not had.
-    // Empty where table_shows_requests never holds.
+    // answer: the interface it leaves by and the gateway, where it names
+    // one; none for a route of another kind (local, broadcast, unreachable,
+    // a reject or blackhole) or an answer not had.
     std::function<QStringList(const QString &address)> route;
-    std::function<std::optional<QString>(const CommandResult &route)> read_route;
+    std::function<std::optional<Route>(const CommandResult &route)> read_route;
     // How many frames the interface has sent, where the system counts them.
     std::function<std::optional<quint64>(const QString &interface)> frames_sent;
+    // How often the interface's carrier has come or gone since it was made,
+    // where the system counts it: a flap between two looks at the link
+    // moves it.
+    std::function<std::optional<quint64>(const QString &interface)> carrier_changes;
+    // Whether the system says that the interface resolves no hardware
+    // addresses (ARP off, a point-to-point link, the loopback); false where
+    // it cannot tell.
+    std::function<bool(const QString &interface)> resolves_nothing;
 };
 
 // Why a ping that ran sent no request: the first line of its error output
@@ -145,9 +170,16 @@ bool is_firewall_refusal(const QString &ping_words);
 
 // macOS: arp -d -i <interface> -a as root; sudo arp -d -i <interface> -a
 // from a terminal, and without one the system's administrator dialog
-// through osascript; ping -c 1 -W 1, arp -an.
+// through osascript; ping -c 1 -W 1, arp -an, route -n get.
 CommandSet bsd_commands();
 QList<NeighbourEntry> read_bsd_listing(const QString &output);
+
+// A route -n get answer: its "interface:" line, and its "gateway:" line,
+// which route prints only for a route through a gateway; none where it
+// names no interface (the address not in the table: route still ends with
+// 0, having written "route: writing to routing socket: not in table") or
+// the route rejects or drops what is sent.
+std::optional<Route> read_bsd_route(const CommandResult &route);
 
 // The script osascript runs for the flush from the desktop. The interface
 // name is never part of it: it comes as the script's one argument. Its
@@ -178,7 +210,7 @@ inline const LinuxSettings LINUX_SYSTEM_SETTINGS{QStringLiteral("/proc/sys/net/i
 // root; from a terminal through sudo; without one, or without sudo, through
 // pkexec and the helper clear-arp-cache, which runs that flush for the one
 // interface it is given (no helper: no flush). Then ping -n -c 1 -W 0.001,
-// ip -4 neigh show nud all, and ip -4 route get for the check that
+// ip -4 neigh show nud all, and ip -4 route get for where the subnet's
 // requests leave.
 CommandSet linux_commands(const QString &clear_arp_cache, const LinuxSettings &settings = {});
 QList<NeighbourEntry> read_linux_listing(const QString &output);
@@ -191,19 +223,19 @@ QList<NeighbourEntry> read_linux_listing(const QString &output);
 MonitorEvents read_linux_monitor(const QString &lines);
 
 // The interface an ip -4 route get answer sends the address out of
-// straight onto its link ("192.168.1.5 dev eth0 src ..."); none for a
-// route of another type ("local ...", "broadcast ..."), through a gateway
-// ("... via 192.168.1.1 dev eth0 ..."), or an answer that failed.
-std::optional<QString> read_linux_route(const CommandResult &route);
+// ("192.168.1.5 dev eth0 src ...") and its gateway ("... via 192.168.1.1
+// dev eth0 ..."); none for a route of another type ("local ...",
+// "broadcast ...", "unreachable ..."), or an answer that failed.
+std::optional<Route> read_linux_route(const CommandResult &route);
 
 // How large the neighbour table may grow (default/gc_thresh3), and what it
 // is when nothing says otherwise. The table is the whole system's, but the
 // file is shown only in the first network namespace.
 inline constexpr qsizetype LINUX_DEFAULT_NEIGHBOUR_LIMIT = 1024;
 
-// The limit that file gives, or the kernel's default where it is missing
-// or says no number.
-qsizetype linux_neighbour_table_limit(const QString &limit_file);
+// The limit that file gives, or the kernel's default, not read, where it
+// is missing or says no number.
+NeighbourLimit linux_neighbour_table_limit(const QString &limit_file);
 
 // A neighbour that Linux resolved stays reachable for half the interface's
 // base_reachable_time_ms at the least; once stale, a busy table's collection
@@ -220,6 +252,10 @@ std::chrono::milliseconds linux_longest_listing_interval(const QString &base_rea
 // needing no resolution, and not where the file cannot be read, since the
 // table can then tell nothing.
 bool linux_interface_resolves_addresses(const QString &flags_file);
+
+// Whether the flags file says the interface resolves no addresses; false
+// where it cannot be read.
+bool linux_interface_resolves_nothing(const QString &flags_file);
 
 // The addresses an ip -4 neigh show nud all listing holds an entry for on
 // the interface, in any state.

@@ -63,7 +63,7 @@ CommandSet bsd_commands()
         .listing = {QStringLiteral("arp"), QStringLiteral("-an")},
         .read_listing = read_bsd_listing,
         // macOS sets no fixed number of entries.
-        .neighbour_table_limit = []() -> std::optional<qsizetype> { return std::nullopt; },
+        .neighbour_table_limit = []() -> std::optional<NeighbourLimit> { return std::nullopt; },
         // macOS keeps a resolved entry for 20 minutes (net.link.ether.inet.
         // max_age), longer than the sweep of a /16 takes.
         .longest_listing_interval = [](const QString &) -> std::optional<std::chrono::milliseconds> {
@@ -73,10 +73,39 @@ CommandSet bsd_commands()
         // ping's words tell.
         .table_shows_requests = [](const QString &) { return false; },
         .addresses_listed = {},
-        .route = {},
-        .read_route = {},
+        // -n: the addresses as numbers, without asking a name server.
+        .route = [](const QString &address) {
+            return QStringList{QStringLiteral("route"), QStringLiteral("-n"), QStringLiteral("get"), address};
+        },
+        .read_route = read_bsd_route,
         .frames_sent = [](const QString &) -> std::optional<quint64> { return std::nullopt; },
+        .carrier_changes = [](const QString &) -> std::optional<quint64> { return std::nullopt; },
+        // The platform's flags tell the loopback and point-to-point links;
+        // macOS's interfaces with ARP off are untried.
+        .resolves_nothing = [](const QString &) { return false; },
     };
+}
+
+// "  interface: en0", "    gateway: 192.168.1.1" (for a route with
+// RTF_GATEWAY alone), "      flags: <UP,GATEWAY,DONE,STATIC,PRCLONING>".
+std::optional<Route> read_bsd_route(const CommandResult &route)
+{
+    if (!route.started)
+        return std::nullopt;
+    Route read;
+    for (const QStringView line : QStringView(route.standard_output).split(u'\n')) {
+        const QStringList fields = listing_fields(line);
+        if (fields.size() < 2)
+            continue;
+        if (fields[0] == QStringLiteral("interface:"))
+            read.interface = fields[1];
+        else if (fields[0] == QStringLiteral("gateway:"))
+            read.gateway = fields[1];
+        else if (fields[0] == QStringLiteral("flags:") &&
+                 (fields[1].contains(QStringLiteral("REJECT")) || fields[1].contains(QStringLiteral("BLACKHOLE"))))
+            return std::nullopt;
+    }
+    return read.interface.isEmpty() ? std::nullopt : std::optional(read);
 }
 
 // "? (192.168.1.40) at 0:8:0:4a:1c:2f on en0 ifscope [ethernet]": the second

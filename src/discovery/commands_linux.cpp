@@ -32,6 +32,13 @@ std::optional<qint64> read_number(const QString &path)
     return is_number && value >= 0 ? std::optional(value) : std::nullopt;
 }
 
+// A count the kernel keeps: a number of 0 or more.
+std::optional<quint64> read_count(const QString &path)
+{
+    const std::optional<qint64> count = read_number(path);
+    return count ? std::optional(quint64(*count)) : std::nullopt;
+}
+
 // A setting: a number above 0.
 std::optional<qint64> read_setting(const QString &path)
 {
@@ -111,7 +118,7 @@ CommandSet linux_commands(const QString &clear_arp_cache, const LinuxSettings &s
         .monitor = {QStringLiteral("ip"), QStringLiteral("-4"), QStringLiteral("monitor"), QStringLiteral("label"),
                     QStringLiteral("neigh"), QStringLiteral("link")},
         .read_monitor = read_linux_monitor,
-        .neighbour_table_limit = [settings]() -> std::optional<qsizetype> {
+        .neighbour_table_limit = [settings]() -> std::optional<NeighbourLimit> {
             return linux_neighbour_table_limit(settings.neighbour_settings + QStringLiteral("default/gc_thresh3"));
         },
         .longest_listing_interval = [settings](const QString &interface) -> std::optional<std::chrono::milliseconds> {
@@ -128,10 +135,14 @@ CommandSet linux_commands(const QString &clear_arp_cache, const LinuxSettings &s
                                QStringLiteral("get"), address};
         },
         .read_route = read_linux_route,
-        .frames_sent = [settings](const QString &interface) -> std::optional<quint64> {
-            const std::optional<qint64> frames =
-                read_number(interface_file(settings.interfaces, interface, QStringLiteral("statistics/tx_packets")));
-            return frames ? std::optional(quint64(*frames)) : std::nullopt;
+        .frames_sent = [settings](const QString &interface) {
+            return read_count(interface_file(settings.interfaces, interface, QStringLiteral("statistics/tx_packets")));
+        },
+        .carrier_changes = [settings](const QString &interface) {
+            return read_count(interface_file(settings.interfaces, interface, QStringLiteral("carrier_changes")));
+        },
+        .resolves_nothing = [settings](const QString &interface) {
+            return linux_interface_resolves_nothing(interface_file(settings.interfaces, interface, QStringLiteral("flags")));
         },
     };
 }
@@ -142,26 +153,39 @@ std::chrono::milliseconds linux_longest_listing_interval(const QString &base_rea
     return (base ? std::chrono::milliseconds(*base) : LINUX_DEFAULT_BASE_REACHABLE) / 2;
 }
 
+namespace {
+
+// IFF_LOOPBACK, IFF_POINTOPOINT and IFF_NOARP of <net/if.h>, which Linux
+// shows in the file as they are.
+constexpr qint64 RESOLVES_NOTHING = 0x8 | 0x10 | 0x80;
+
+} // namespace
+
 bool linux_interface_resolves_addresses(const QString &flags_file)
 {
-    // IFF_LOOPBACK, IFF_POINTOPOINT and IFF_NOARP of <net/if.h>, which Linux
-    // shows in the file as they are.
-    constexpr qint64 resolves_nothing = 0x8 | 0x10 | 0x80;
     const std::optional<qint64> flags = read_setting(flags_file);
-    return flags && !(*flags & resolves_nothing);
+    return flags && !(*flags & RESOLVES_NOTHING);
 }
 
-std::optional<QString> read_linux_route(const CommandResult &route)
+bool linux_interface_resolves_nothing(const QString &flags_file)
+{
+    const std::optional<qint64> flags = read_setting(flags_file);
+    return flags && (*flags & RESOLVES_NOTHING);
+}
+
+std::optional<Route> read_linux_route(const CommandResult &route)
 {
     if (!route.started || route.failed)
         return std::nullopt;
     const QStringList fields = listing_fields(QStringView(route.standard_output).split(u'\n').first());
     // A route of any type but unicast names its type first.
-    if (fields.isEmpty() || QHostAddress(fields[0]).protocol() != QAbstractSocket::IPv4Protocol ||
-        fields.contains(QStringLiteral("via")))
+    if (fields.isEmpty() || QHostAddress(fields[0]).protocol() != QAbstractSocket::IPv4Protocol)
         return std::nullopt;
     const QString interface = listed_interface(fields);
-    return interface.isEmpty() ? std::nullopt : std::optional(interface);
+    if (interface.isEmpty())
+        return std::nullopt;
+    const qsizetype via = fields.indexOf(QStringLiteral("via"));
+    return Route{interface, via >= 1 && via + 1 < fields.size() ? std::optional(fields[via + 1]) : std::nullopt};
 }
 
 QSet<QString> linux_addresses_listed(const QString &output, const QString &interface)
@@ -175,9 +199,10 @@ QSet<QString> linux_addresses_listed(const QString &output, const QString &inter
     return addresses;
 }
 
-qsizetype linux_neighbour_table_limit(const QString &limit_file)
+NeighbourLimit linux_neighbour_table_limit(const QString &limit_file)
 {
-    return read_setting(limit_file).value_or(LINUX_DEFAULT_NEIGHBOUR_LIMIT);
+    const std::optional<qint64> limit = read_setting(limit_file);
+    return limit ? NeighbourLimit{qsizetype(*limit), true} : NeighbourLimit{LINUX_DEFAULT_NEIGHBOUR_LIMIT, false};
 }
 
 // Entries without a hardware address are left out. Sorted by address, the

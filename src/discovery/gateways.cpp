@@ -12,7 +12,9 @@ GatewaySearch find_orvane_gateways(const ScanSystem &system, const NeighbourWatc
     // Whatever a failing listing did print is still read.
     if (read.result.failed && read.result.standard_output.trimmed().isEmpty())
         return {{}, command_failed_reason(command_text(listing), read.result.standard_error.trimmed())};
+    const std::optional<NeighbourLimit> limit = system.commands.neighbour_table_limit();
     return {match_gateways(with_neighbours_gone(read.neighbours, watch.seen)), std::nullopt,
             neighbour_table_was_full(std::max(read.entries, watch.largest_listing),
-                                     system.commands.neighbour_table_limit())};
+                                     limit ? std::optional(limit->entries) : std::nullopt),
+            limit && limit->read};
 }

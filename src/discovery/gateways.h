@@ -18,6 +18,8 @@ struct GatewaySearch {
     // A read was at the system's neighbour table limit: neighbours that the
     // system could not hold may never have been resolved.
     bool neighbour_table_full = false;
+    // The limit was read from the system, not assumed.
+    bool neighbour_limit_read = false;
 };
 
 // Reads the ARP listing after the sweep and picks out the Orvane gateways

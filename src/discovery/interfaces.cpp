@@ -1,5 +1,7 @@
 #include "interfaces.h"
 
+#include "commands.h"
+
 #include <QHostAddress>
 #include <QNetworkInterface>
 
@@ -66,6 +68,22 @@ bool link_is_up(const QString &interface)
     // An interface that is gone gives no flags.
     const QNetworkInterface::InterfaceFlags flags = QNetworkInterface::interfaceFromName(interface).flags();
     return flags.testFlag(QNetworkInterface::IsUp) && flags.testFlag(QNetworkInterface::IsRunning);
+}
+
+std::optional<LinkState> machine_link_state(const QString &interface, const CommandSet &commands)
+{
+    const QNetworkInterface platform = QNetworkInterface::interfaceFromName(interface);
+    if (!platform.isValid())
+        return std::nullopt;
+    LinkState state{.carried = link_is_up(interface), .carrier_changes = commands.carrier_changes(interface)};
+    for (const QNetworkAddressEntry &entry : platform.addressEntries()) {
+        if (entry.ip().protocol() == QAbstractSocket::IPv4Protocol)
+            state.addresses.insert(entry.ip().toIPv4Address());
+    }
+    const QNetworkInterface::InterfaceFlags flags = platform.flags();
+    state.resolves = !flags.testFlag(QNetworkInterface::IsLoopBack) && !flags.testFlag(QNetworkInterface::IsPointToPoint) &&
+                     !commands.resolves_nothing(interface);
+    return state;
 }
 
 QList<InterfaceEntry> get_filtered_interfaces(const QList<PlatformInterface> &interfaces)

@@ -5,6 +5,8 @@
 #include <QSet>
 #include <QString>
 
+#include <optional>
+
 // One IPv4 address of one interface, as the system reports it.
 struct InterfaceEntry {
     QString interface;
@@ -37,6 +39,25 @@ QSet<quint32> machine_ipv4_addresses();
 // has gone (a cable pulled, a switch port down, Wi-Fi dropped) it is not
 // running, and where it was taken down not up.
 bool link_is_up(const QString &interface);
+
+// What one look at an interface's link shows.
+struct LinkState {
+    // Up and running (link_is_up).
+    bool carried = false;
+    // How often its carrier has come or gone, where the system counts it.
+    std::optional<quint64> carrier_changes;
+    // Its IPv4 addresses.
+    QSet<quint32> addresses;
+    // Whether it resolves its neighbours' hardware addresses: not the
+    // loopback, a point-to-point link, or one with ARP off.
+    bool resolves = true;
+};
+
+struct CommandSet;
+
+// The machine's interface as the platform and the command set show it;
+// none where the interface is gone.
+std::optional<LinkState> machine_link_state(const QString &interface, const CommandSet &commands);
 
 // Every IPv4 record of the given interfaces whose address lies in one of the
 // private blocks, in the order given. Records without a netmask are left out:

@@ -56,16 +56,40 @@ QString no_frame_reason(const QString &address, const QString &interface)
 
 QString link_lost_reason(const QString &interface)
 {
-    return QStringLiteral("The link of %1 was lost during the scan, before any Orvane Gateway had been seen, so "
-                          "the rest of the subnet was not reached.")
+    return QStringLiteral("The link of %1 was lost during the scan and did not come back, and no Orvane Gateway "
+                          "had been seen yet, so the rest of the subnet was not reached.")
         .arg(interface);
 }
 
 QString link_down_reason(const QString &interface)
 {
-    return QStringLiteral("The link of %1 was down throughout the scan, so no device of the subnet could be "
-                          "reached.")
+    return QStringLiteral("The link of %1 was down when the scan began and did not come up, so no device of the "
+                          "subnet could be reached.")
         .arg(interface);
+}
+
+QString route_elsewhere_reason(const QString &route_interface, const QString &chosen)
+{
+    return QStringLiteral("The system sends the requests to the subnet's addresses out of %1, which holds no "
+                          "address of the subnet, not out of %2, so they do not reach its network. A VPN may have "
+                          "taken its addresses.")
+        .arg(route_interface, chosen);
+}
+
+QString route_through_gateway_reason(const QString &gateway, const QString &route_interface, const QString &chosen)
+{
+    return QStringLiteral("The system sends the requests to the subnet's addresses through the gateway %1 on %2, "
+                          "not straight onto the network of %3, so they do not reach its devices. A VPN or another "
+                          "route may have taken its addresses.")
+        .arg(gateway, route_interface, chosen);
+}
+
+QString resolves_nothing_reason(const QString &route_interface, const QString &chosen)
+{
+    return QStringLiteral("The system sends the requests to the subnet's addresses out of %1, which resolves no "
+                          "hardware addresses (a tunnel, a point-to-point link, the loopback, or ARP turned off), "
+                          "so no device of the network of %2 can be found.")
+        .arg(route_interface, chosen);
 }
 
 QString ping_signal_failure()

@@ -29,11 +29,24 @@ QString no_request_reason(const QString &address);
 // not even the request for its hardware address left.
 QString no_frame_reason(const QString &address, const QString &interface);
 
-// The interface's link went before any Orvane gateway had been seen.
+// The interface's link went, and did not come back, before any Orvane
+// gateway had been seen.
 QString link_lost_reason(const QString &interface);
 
-// The interface's link was down from the start of the sweep to its end.
+// The interface's link was down from the start of the sweep, and did not
+// come up.
 QString link_down_reason(const QString &interface);
+
+// The subnet's requests leave by route_interface, which holds no address of
+// the subnet, and not by the chosen interface.
+QString route_elsewhere_reason(const QString &route_interface, const QString &chosen);
+
+// The subnet's requests go through a gateway.
+QString route_through_gateway_reason(const QString &gateway, const QString &route_interface, const QString &chosen);
+
+// The subnet's requests leave by an interface that resolves no hardware
+// addresses (the chosen one, or another).
+QString resolves_nothing_reason(const QString &route_interface, const QString &chosen);
 
 // A ping that wrote nothing: how it ended.
 QString ping_signal_failure();

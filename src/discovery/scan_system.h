@@ -2,6 +2,7 @@
 
 #include "command_runner.h"
 #include "commands.h"
+#include "interfaces.h"
 
 #include <QSet>
 #include <QString>
@@ -27,9 +28,9 @@ struct ScanSystem {
     // Every IPv4 address of the machine, on any interface; none known where
     // empty.
     std::function<QSet<quint32>()> machine_addresses;
-    // Whether the interface is there, up and running (its link has a
-    // carrier); not watched where empty.
-    std::function<bool(const QString &interface)> link_up;
+    // The interface's link as it is now, none where the interface is gone;
+    // not watched where empty.
+    std::function<std::optional<LinkState>(const QString &interface)> link_state;
     // Starts a command that runs on beside the scan, such as the table's
     // monitor; none is run where empty.
     StreamStarter start_stream;

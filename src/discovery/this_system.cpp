@@ -43,13 +43,14 @@ CommandSet platform_commands()
 ScanSystem this_system()
 {
     const auto stop = std::make_shared<CommandStop>();
-    return {.commands = platform_commands(),
+    const CommandSet commands = platform_commands();
+    return {.commands = commands,
             .run = stoppable_runner(stop),
             .pause = [](std::chrono::milliseconds duration) { std::this_thread::sleep_for(duration); },
             .flush_rights = current_flush_rights,
             .end_commands = [stop] { stop_commands(*stop); },
             .machine_addresses = machine_ipv4_addresses,
-            .link_up = link_is_up,
+            .link_state = [commands](const QString &interface) { return machine_link_state(interface, commands); },
             .start_stream = [stop](const QStringList &argv) { return start_stream(argv, stop); }};
 }
 

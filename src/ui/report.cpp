@@ -11,10 +11,14 @@ QStringList missing_notes(const ScanOutcome &outcome)
     QStringList notes;
     if (outcome.neighbour_table_full)
         notes << table_full_note();
+    if (outcome.neighbour_table_may_be_full)
+        notes << table_may_be_full_note();
     if (outcome.some_not_pinged)
         notes << some_not_pinged_note();
     if (outcome.link_lost)
         notes << link_lost_note();
+    if (outcome.link_returned)
+        notes << link_returned_note();
     return notes;
 }
 

@@ -18,12 +18,16 @@ struct ScanOutcome {
     // Whether the flush succeeded; when not, the table also held its older
     // entries, and the report says so.
     bool cache_cleared = false;
-    // The neighbour table was full, or some pings could not be sent: the
-    // report says gateways may be missing.
+    // The neighbour table was full (at the limit read from the system), or
+    // may have been (at the limit assumed where it is not shown), or some
+    // pings could not be sent: the report says gateways may be missing.
     bool neighbour_table_full = false;
+    bool neighbour_table_may_be_full = false;
     bool some_not_pinged = false;
     // The link went during the sweep: the rest of the subnet was not reached.
     bool link_lost = false;
+    // The link went and came back: what it may have taken was pinged again.
+    bool link_returned = false;
 };
 
 // "The following Orvane Gateways were detected:", a blank line, one

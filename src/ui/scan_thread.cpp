@@ -1,6 +1,5 @@
 #include "scan_thread.h"
 
-#include "discovery/scan_failures.h"
 #include "discovery/sweep.h"
 
 #include <QDeadlineTimer>
@@ -25,19 +24,15 @@ struct HandOver {
 
 ScanOutcome perform_scan(const InterfaceEntry &interface, const ScanSystem &scan)
 {
-    const Sweep sweep = ping_subnet(interface, scan);
-    if (sweep.error)
-        return {.error = sweep.error, .cache_cleared = sweep.cache_cleared};
-    const GatewaySearch search = find_orvane_gateways(scan, sweep.watch);
-    // With the link lost and nothing seen, "none found" would be no answer.
-    if (sweep.link_lost && !search.error && search.gateways.isEmpty())
-        return {.error = link_lost_reason(*sweep.link_lost), .cache_cleared = sweep.cache_cleared};
-    return {.gateways = search.gateways,
-            .error = search.error,
-            .cache_cleared = sweep.cache_cleared,
-            .neighbour_table_full = search.neighbour_table_full,
-            .some_not_pinged = sweep.pings_not_sent > 0,
-            .link_lost = sweep.link_lost.has_value()};
+    const ScanResult result = scan_subnet(interface, scan);
+    return {.gateways = result.gateways,
+            .error = result.error,
+            .cache_cleared = result.cache_cleared,
+            .neighbour_table_full = result.neighbour_table_full && result.neighbour_limit_read,
+            .neighbour_table_may_be_full = result.neighbour_table_full && !result.neighbour_limit_read,
+            .some_not_pinged = result.some_not_pinged,
+            .link_lost = result.link_lost,
+            .link_returned = result.link_returned};
 }
 
 } // namespace

@@ -127,6 +127,11 @@ QString table_full_note()
     return QStringLiteral("The system's neighbour table was full, so some Orvane Gateways may be missing.");
 }
 
+QString table_may_be_full_note()
+{
+    return QStringLiteral("The system's neighbour table may have been full, so some Orvane Gateways may be missing.");
+}
+
 QString some_not_pinged_note()
 {
     return QStringLiteral("Some addresses could not be pinged, so Orvane Gateways among them may be missing.");
@@ -134,5 +139,12 @@ QString some_not_pinged_note()
 
 QString link_lost_note()
 {
-    return QStringLiteral("The network link was lost during the scan, so the rest of the subnet was not reached.");
+    return QStringLiteral("The network link was lost during the scan and did not come back, so the rest of the "
+                          "subnet was not reached.");
+}
+
+QString link_returned_note()
+{
+    return QStringLiteral("The network link was lost for a moment during the scan; the addresses pinged meanwhile "
+                          "were pinged again, but an Orvane Gateway that did not answer again may be missing.");
 }

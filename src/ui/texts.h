@@ -45,5 +45,7 @@ QString gateways_found_head();
 QString gateway_line(const QString &ip_address, const QString &mac_address);
 QString cache_not_cleared_note();
 QString table_full_note();
+QString table_may_be_full_note();
 QString some_not_pinged_note();
 QString link_lost_note();
+QString link_returned_note();

@@ -1129,9 +1129,10 @@ take_en0_down() {
     lab_in_program ip link set en0 down
 }
 
-# link_lost_case FUNCTION: the scan, with FUNCTION run once a read of the
-# table (through a stand-in ip that logs each run of the system's own) has
-# started after both early gateways were resolved.
+# link_lost_case FUNCTION: the scan, with FUNCTION run once both early
+# gateways were resolved and the scan has seen them: through the table's
+# monitor where it runs, else by a read of the table that has started since
+# (through a stand-in ip that logs each run of the system's own).
 link_lost_case() {
     lab_create
     lab_add_program 10.80.0.1/22
@@ -1148,12 +1149,16 @@ link_lost_case() {
         [ $tries -lt 600 ] || { echo "the early gateways were never resolved"; return 1; }
         sleep 0.05
     done
-    reads=$(grep -c ' ip -4 neigh show nud all$' "$command_log")
-    until [ "$(grep -c ' ip -4 neigh show nud all$' "$command_log")" -gt "$reads" ]; do
-        tries=$((tries + 1))
-        [ $tries -lt 600 ] || { echo "no read of the table came"; return 1; }
-        sleep 0.05
-    done
+    # The table's monitor tells of each as the kernel resolves it; without
+    # it, a read of the table must have come since.
+    if ! grep -q ' ip -4 monitor label neigh link$' "$command_log"; then
+        reads=$(grep -c ' ip -4 neigh show nud all$' "$command_log")
+        until [ "$(grep -c ' ip -4 neigh show nud all$' "$command_log")" -gt "$reads" ]; do
+            tries=$((tries + 1))
+            [ $tries -lt 600 ] || { echo "no read of the table came"; return 1; }
+            sleep 0.05
+        done
+    fi
     "$1" || return 1
     echo "the link went with $(lab_in_program ip -4 neigh show dev en0 | grep -c .) entries on en0"
     look report "Orvane Gateways Found" &&
