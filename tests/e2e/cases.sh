@@ -1212,9 +1212,9 @@ declare -A setup_rows=(
     # answered the last one is still reported.
     [flap_after_pings]='lan 192.168.77.10/24 192.168.77.254 | - | ended 192.168.77.254 | flap |
         found 192.168.77.254 | - | - | No Orvane Gateways'
-    # A blip mid-sweep on a /22: the gateways after it are reached too.
-    [blip_mid_sweep]='lan 10.80.0.1/22 10.80.0.2 10.80.0.3 10.80.3.250 | - | started 10.80.1.200 | flap |
-        found 10.80.0.2 10.80.0.3 10.80.3.250 | - | - | did not come back'
+    # A blip mid-sweep: the gateways after it are reached too.
+    [blip_mid_sweep]='lan 10.80.0.1/23 10.80.0.2 10.80.0.3 10.80.1.250 | - | started 10.80.1.0 | flap |
+        found 10.80.0.2 10.80.0.3 10.80.1.250 | - | - | did not come back'
     # A laptop's Wi-Fi with no carrier beside its working cable, the Wi-Fi
     # chosen: the requests leave by the cable, and the gateway answers.
     [wifi_without_carrier]='lan 192.168.77.20/24 192.168.77.40; interface wl0 192.168.77.21/24 no_carrier |
@@ -1252,9 +1252,9 @@ declare -A setup_rows=(
         lab_add_container_bridge br-ogf 10.80.0.1/30 02:42:ac:11:00:02 10.80.0.2/30 | 10.80.0.10 |
         started 10.80.1.0 | cable_out | found 10.80.0.20 10.80.0.21 | - |
         link was lost during the scan and did not come back | -'
-    [narrow_route_container_stops]='lan 10.80.0.10/22 10.80.0.20 10.80.0.21 10.80.3.250;
+    [narrow_route_container_stops]='lan 10.80.0.10/23 10.80.0.20 10.80.0.21 10.80.1.250;
         lab_add_container_bridge br-ogf 10.80.0.1/30 02:42:ac:11:00:02 10.80.0.2/30 | 10.80.0.10 |
-        started 10.80.0.3 | lab_stop_container | found 10.80.0.20 10.80.0.21 10.80.3.250 | - | - |
+        started 10.80.0.3 | lab_stop_container | found 10.80.0.20 10.80.0.21 10.80.1.250 | - | - |
         was lost;was down'
     # The cable pulled right after the first gateway answered, before a
     # read of the table could come: that gateway is still reported.
