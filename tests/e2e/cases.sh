@@ -491,11 +491,7 @@ case_full_neighbour_table() {
     lab_create
     lab_add_program 10.78.0.1/21
     lab_add_host 00:08:00:4a:1c:2f 10.78.0.2/21
-    # The gateway takes every address of the subnet for its own, and answers
-    # ARP for each; only the program's address is reached over the LAN.
-    local gateway="${lab_namespaces[-1]}"
-    ip -n "$gateway" route replace local 10.78.0.0/21 dev lo &&
-        ip -n "$gateway" route add 10.78.0.1/32 dev eth0 || return 1
+    answers_for_all 10.78.0.0/21 10.78.0.1 || return 1
     start_program
     greet || return 1
     look selection "Select Network Interface" && press Tab space || return 1
@@ -1049,9 +1045,7 @@ firewall_case() {
     lab_create
     lab_add_program 192.168.77.10/24
     lab_add_host 00:08:00:4a:1c:2f 192.168.77.40/24
-    lab_in_program nft add table inet ogf_firewall &&
-        lab_in_program nft add chain inet ogf_firewall output '{ type filter hook output priority 0; }' &&
-        lab_in_program nft add rule inet ogf_firewall output icmp type echo-request "$verdict" || return 1
+    firewall "$verdict" || return 1
     start_program
     start_the_scan || return 1
     look failed "Scan Failed" && says failed "The network scan could not be completed." "$@" || return 1
@@ -1141,13 +1135,18 @@ case_loopback_address() {
 # (the first shown, or the next: the platform gives the order), then
 # Proceed.
 choose_address() {
+    choose_option "$1" && press Tab space
+}
+
+# choose_option TEXT: the same, to the confirmation.
+choose_option() {
     look selection "Select Network Interface" || return 1
     if ! grep -qF -- "$1" "$artifacts/selection.txt"; then
         press Down
         look selection "Select Network Interface" && says selection "$1" || return 1
     fi
     press Tab space
-    look confirmation "Network Scan Info" && press Tab space
+    look confirmation "Network Scan Info"
 }
 
 # finds_the_gateway LINE [NOTE]: the report lists that one gateway, with
@@ -1178,7 +1177,7 @@ case_link_taken_down() {
 }
 
 pull_the_cable() {
-    ip -n "$lab_prefix-lan" link set "$lab_program_port" down
+    lab_cut_link "$lab_program_port"
 }
 
 take_en0_down() {
@@ -1243,6 +1242,301 @@ case_arp_output_drop() {
             "was pinged, no frame had left" "firewall on this computer may be stopping them." || return 1
     press Return
     ends_with 1
+}
+
+# The setups people have, one row each, with what was really so in each as
+# what the program must tell. A row's fields, between "|":
+#   lab      the steps that build it, ";" between: "lan PROGRAM/PREFIX
+#            GATEWAY..." first (each gateway with an Orvane MAC of its
+#            own), then lab functions or the steps below
+#   choose   the address chosen, or "-" for the first shown
+#   moment   when the event comes: "proceed" (as Proceed is pressed), or as
+#            the stand-in ping logs the sweep, "started ADDRESS" (its ping
+#            begun), "ended ADDRESS", or "held ADDRESS" (ended, the program
+#            held in it until the event is over); or "-"
+#   event    what happens then: "flap" (the cable out for 0.3 s),
+#            "cable_out" (for good) or a lab function; or "-"
+#   outcome  "found ADDRESS..." (the report names exactly these gateways,
+#            status 0), "none" (no gateway, status 0) or "failed" ("Scan
+#            Failed", status 1)
+#   pings    the most pings the sweep may start, or "-"
+#   says     texts the window shows, ";" between, or "-"
+#   never    texts it never shows, or "-"
+declare -A setup_rows=(
+    # The link drops during the pause after the pings: the gateway that
+    # answered the last one is still reported.
+    [flap_after_pings]='lan 192.168.77.10/24 192.168.77.254 | - | ended 192.168.77.254 | flap |
+        found 192.168.77.254 | - | - | No Orvane Gateways'
+    # A blip mid-sweep: the gateways after it are reached too.
+    [blip_mid_sweep]='lan 10.80.0.1/23 10.80.0.2 10.80.0.3 10.80.1.250 | - | started 10.80.1.0 | flap |
+        found 10.80.0.2 10.80.0.3 10.80.1.250 | - | - | did not come back'
+    # A laptop's Wi-Fi with no carrier beside its working cable, the Wi-Fi
+    # chosen: the requests leave by the cable, and the gateway answers.
+    [wifi_without_carrier]='lan 192.168.77.20/24 192.168.77.40; interface wl0 192.168.77.21/24 no_carrier |
+        192.168.77.21 | - | - | found 192.168.77.40 | - | - | was down;was lost'
+    # A VPN takes the LAN's range: no request would reach the LAN, and the
+    # scan says so, naming the VPN's interface, before any ping.
+    [vpn_rule]='lan 192.168.77.10/24 192.168.77.40; lab_add_vpn rule 192.168.77.0/24 | - | - | - |
+        failed | 0 | out of vpn0 | -'
+    [vpn_routes]='lan 192.168.77.10/24 192.168.77.40; lab_add_vpn routes 192.168.77.0/25 192.168.77.128/25 |
+        - | - | - | failed | 0 | out of vpn0 | -'
+    # ARP off on the chosen interface: nothing can be resolved there.
+    [arp_off]='lan 192.168.77.10/24 192.168.77.40; lab_in_program ip link set en0 arp off | - | - | - |
+        failed | 0 | out of en0, which resolves no hardware addresses | -'
+    # Cable and Wi-Fi on one LAN, the Wi-Fi chosen: a gateway that has left
+    # still stands in the table of the cable, by which the requests leave.
+    # (Put there as the scan starts: a busy machine's table drops an old
+    # entry of an address nobody used within a minute, gc_stale_time.)
+    [gateway_left_cable_table]='lan 192.168.77.20/24 192.168.77.40; interface en1 192.168.77.21/24
+        | 192.168.77.21 | proceed | left_gateway en0 192.168.77.99 | found 192.168.77.40 | - | - | -'
+    # A /16 on a link with no carrier: told before the sweep could have
+    # gone far (a /24's worth of its 65,534 addresses).
+    [no_carrier_slash16]='lan 10.90.0.1/16; cable_out | - | - | - | failed | 254 |
+        The link of en0 was down when the scan began | -'
+    # A stopped container's bridge (no carrier) holds part of the subnet,
+    # and a firewall drops every ping: the request check goes on past the
+    # bridge's addresses, and tells.
+    [stopped_bridge_firewall]='lan 192.168.90.10/24 192.168.90.40;
+        lab_add_container_bridge br-ogf 192.168.90.1/28 02:42:ac:11:00:05 192.168.90.5/28; lab_stop_container;
+        firewall drop | 192.168.90.10 | - | - | failed | - | firewall on this computer may be stopping them. | -'
+    # A container bridge's /30 at the start of the subnet, whose container
+    # answers first: the LAN's cable pulled mid-sweep is told, with the
+    # gateways that answered before; the container stopping mid-sweep
+    # takes nothing from the scan.
+    [narrow_route_cable_pulled]='lan 10.80.0.10/22 10.80.0.20 10.80.0.21 10.80.3.250;
+        lab_add_container_bridge br-ogf 10.80.0.1/30 02:42:ac:11:00:02 10.80.0.2/30 | 10.80.0.10 |
+        started 10.80.1.0 | cable_out | found 10.80.0.20 10.80.0.21 | - |
+        link was lost during the scan and did not come back | -'
+    [narrow_route_container_stops]='lan 10.80.0.10/23 10.80.0.20 10.80.0.21 10.80.1.250;
+        lab_add_container_bridge br-ogf 10.80.0.1/30 02:42:ac:11:00:02 10.80.0.2/30 | 10.80.0.10 |
+        started 10.80.0.3 | lab_stop_container | found 10.80.0.20 10.80.0.21 10.80.1.250 | - | - |
+        was lost;was down'
+    # The cable pulled right after the first gateway answered, before a
+    # read of the table could come: that gateway is still reported.
+    [lost_after_first_answer]='lan 10.80.0.1/22 10.80.0.2 10.80.3.250 | - | held 10.80.0.2 | cable_out |
+        found 10.80.0.2 | - | link was lost during the scan and did not come back | had been seen'
+    # The cable pulled before any gateway answered: the scan fails, saying
+    # that none had been seen yet.
+    [lost_before_seen]='lan 10.80.0.1/22 10.80.3.250 | - | started 10.80.1.0 | cable_out | failed | - |
+        no Orvane Gateway had been seen yet | -'
+    # As many neighbours as the limit the program takes where it cannot
+    # read the table's (a namespace has no setting of its own), 1,024: a
+    # /22 of which every address answers, for a host that is no gateway.
+    # The table "may have been full", and nothing says that it was. (en0's
+    # entries kept for an hour: on a busy machine, whose table is past its
+    # gc_thresh1, an entry unused for a minute goes, and a slow sweep's
+    # table would never reach the limit.)
+    [table_limit_not_read]='lan 10.78.0.1/22; lab_add_host 02:00:5e:00:00:02 10.78.0.2/22; room_for 1021;
+        answers_for_all 10.78.0.0/22 10.78.0.1; lab_in_program sysctl -qw net.ipv4.neigh.en0.gc_stale_time=3600 |
+        - | - | - | none | - | may have been full | was full'
+)
+
+# Each row is a case of its own, e2e_setup_ROW, run side by side.
+for row in "${!setup_rows[@]}"; do
+    eval "case_setup_$row() { setup_case $row; }"
+done
+
+# setup_case ROW: builds the row's lab, runs the scan with its event at its
+# moment, and holds what the program then tells to the row.
+setup_case() {
+    local fields
+    IFS='|' read -r -a fields <<<"$(tr -s '\n ' '  ' <<<"${setup_rows[$1]}")"
+    fields=("${fields[@]# }")
+    fields=("${fields[@]% }")
+    local lab=${fields[0]} choose=${fields[1]} moment=${fields[2]} event=${fields[3]} outcome=${fields[4]}
+    local pings=${fields[5]} says=${fields[6]} never=${fields[7]}
+    lab_create
+    standins_create
+    local step
+    while IFS= read -r -d ';' step; do
+        eval "$step" || { echo "the lab's step \"$step\" failed"; return 1; }
+    done <<<"$lab;"
+    stand_in_ping
+    local hold=
+    [ "${moment% *}" = held ] && hold=${moment#held }
+    start_program "$program" PATH="$standins:$PATH" COMMAND_LOG="$command_log" HOLD_AFTER="$hold" \
+        HOLD_RELEASE="$stage/released"
+    greet || return 1
+    if [ "$choose" = - ]; then
+        look selection "Select Network Interface" && press Tab space && look confirmation "Network Scan Info" ||
+            return 1
+    else
+        choose_option "- $choose (Subnet Mask:" || return 1
+    fi
+    if [ "$moment" = proceed ]; then
+        $event || { echo "$event failed"; return 1; }
+    fi
+    press Tab space
+    # The event comes while the scan is at work; where the scan had ended
+    # by its end, what it was to try was not tried, unless the program
+    # then tells something else than the row.
+    local tried=true
+    if [ "$moment" != - ] && [ "$moment" != proceed ]; then
+        waits_for sweep_reached $moment || { echo "the sweep never $moment"; return 1; }
+        shown "Scanning Network" || { echo "the scan had ended before the $moment"; return 1; }
+        $event || { echo "$event failed"; return 1; }
+        echo "$event at the $moment"
+        shown "Scanning Network" || { echo "the scan ended during the $event"; tried=false; }
+        touch "$stage/released"
+    fi
+    waits_on_the_program answered_or_past "$pings" || { echo "no answer came"; return 1; }
+    local pinged title
+    pinged=$(pings_started)
+    echo "pings started: $pinged"
+    [ "$pings" = - ] || [ "$pinged" -le "$pings" ] || { echo "more than $pings pings"; return 1; }
+    case $outcome in
+    found*) title="Orvane Gateways Found" ;;
+    none) title="No Orvane Gateways" ;;
+    failed) title="Scan Failed" ;;
+    esac
+    look report "$answer" || return 1
+    [ "$answer" = "$title" ] || { echo "\"$answer\", not \"$title\":"; sed 's/^/  | /' "$artifacts/report.txt"; return 1; }
+    local text
+    while IFS= read -r -d ';' text; do
+        [ "$text" = - ] || reads_in_report "$text" ||
+            { echo "\"$text\" not in the report:"; sed 's/^/  | /' "$artifacts/report.txt"; return 1; }
+    done <<<"$says;"
+    while IFS= read -r -d ';' text; do
+        [ "$text" = - ] || ! reads_in_report "$text" ||
+            { echo "\"$text\" in the report:"; sed 's/^/  | /' "$artifacts/report.txt"; return 1; }
+    done <<<"$never;"
+    if [ "$outcome" = failed ]; then
+        press Return
+        ends_with 1 || return 1
+    elif [ "$outcome" = none ]; then
+        never_says report "$not_cleared" && press Return && ends_with 0 || return 1
+    else
+        local lines=() address
+        for address in ${outcome#found}; do
+            lines+=("$(gateway_line "$address")")
+        done
+        reports "${lines[@]}" && never_says report "$not_cleared" || return 1
+        press Return
+        ends_with 0 || return 1
+    fi
+    $tried || { echo "the row's setup was not tried"; return 1; }
+}
+
+# reads_in_report TEXT: the report holds TEXT, wherever its lines wrap, and
+# with any 0 of it (en0's) read as an O or an o, as OCR reads it as often
+# as not.
+reads_in_report() {
+    tr -s '\n ' '  ' <"$artifacts/report.txt" |
+        grep -qE -- "$(sed 's/[][\.*^$+?(){}|/]/\\&/g; s/0/[0Oo]/g' <<<"$1")"
+}
+
+# The rows' steps.
+
+# lan PROGRAM/PREFIX GATEWAY...: the program's address on en0, and a
+# gateway at each address, in the same subnet.
+lan() {
+    local program_address=$1 address
+    shift
+    lab_add_program "$program_address"
+    for address in "$@"; do
+        lab_add_host "$(gateway_mac "$address")" "$address/${program_address#*/}"
+    done
+}
+
+# gateway_mac ADDRESS: an Orvane MAC of its own for the gateway at ADDRESS,
+# from its last two numbers; gateway_line ADDRESS: its line in the report.
+gateway_mac() {
+    local a b c d
+    IFS=. read -r a b c d <<<"$1"
+    printf '00:08:00:4a:%02x:%02x\n' "$c" "$d"
+}
+
+gateway_line() {
+    local a b c d
+    IFS=. read -r a b c d <<<"$1"
+    printf 'IP: %s - MAC: 0:8:0:4a:%x:%x\n' "$1" "$c" "$d"
+}
+
+# interface IFNAME ADDRESS/PREFIX [no_carrier]: one more interface of the
+# program's on the LAN, with its cable pulled from the start where asked.
+interface() {
+    lab_add_program_interface "$1" "$2" || return 1
+    [ "${3:-}" != no_carrier ] || lab_cut_link "$lab_port"
+}
+
+# left_gateway IFNAME ADDRESS: a gateway that has left, still in IFNAME's
+# table.
+left_gateway() {
+    lab_in_program ip -4 neigh replace "$2" lladdr "$(gateway_mac "$2")" dev "$1" nud stale
+}
+
+cable_out() {
+    lab_cut_link "$lab_program_port"
+}
+
+flap() {
+    lab_cut_link "$lab_program_port" 0.3
+}
+
+# firewall VERDICT: a rule of the program's machine with that verdict for
+# its echo requests.
+firewall() {
+    lab_in_program nft add table inet ogf_firewall &&
+        lab_in_program nft add chain inet ogf_firewall output '{ type filter hook output priority 0; }' &&
+        lab_in_program nft add rule inet ogf_firewall output icmp type echo-request "$1"
+}
+
+# room_for ENTRIES: the machine's neighbour table takes that many more with
+# room to spare; where it does not, the row crowds it.
+room_for() {
+    local limit
+    limit=$(sysctl -n net.ipv4.neigh.default.gc_thresh3)
+    [ "$limit" -ge $(($1 * 4)) ] || fills_the_machines_table "fills a table of $limit entries with $1"
+}
+
+# answers_for_all NETWORK PROGRAM_ADDRESS: the last gateway takes every
+# address of NETWORK for its own, and answers ARP for each; only the
+# program's address is reached over the LAN.
+answers_for_all() {
+    local gateway="${lab_namespaces[-1]}"
+    ip -n "$gateway" route replace local "$1" dev lo &&
+        ip -n "$gateway" route add "$2/32" dev eth0
+}
+
+# stand_in_ping: a ping that runs the system's own and logs when it began
+# (with its arguments) and when it ended. The ping of $HOLD_AFTER, once
+# ended, holds the program there until $HOLD_RELEASE exists (for at most
+# a minute), so that an event comes before anything else the program does:
+# it ends that much later than the system's own would.
+stand_in_ping() {
+    write_standin ping "$(command -v ping) \"\$@\"
+status=\$?
+echo \"\$(date +%s.%N) ended ping \$*\" >>\"\$COMMAND_LOG\"
+for last; do :; done
+tries=0
+while [ \"\$last\" = \"\${HOLD_AFTER:-}\" ] && [ ! -e \"\$HOLD_RELEASE\" ] && [ \$tries -lt 6000 ]; do
+    sleep 0.01
+    tries=\$((tries + 1))
+done
+exit \$status"
+}
+
+# sweep_reached started|ended|held ADDRESS: the ping of ADDRESS has begun,
+# or ended (held: and holds the program).
+sweep_reached() {
+    case $1 in
+    started) grep -q "^[0-9.]* ping .* $2\$" "$command_log" ;;
+    ended | held) grep -q "^[0-9.]* ended ping .* $2\$" "$command_log" ;;
+    esac
+}
+
+pings_started() {
+    grep -c '^[0-9.]* ping ' "$command_log"
+}
+
+# answered_or_past PINGS: one of the program's answers stands (its title in
+# $answer), or more than PINGS pings have started.
+answered_or_past() {
+    for answer in "Orvane Gateways Found" "No Orvane Gateways" "Scan Failed"; do
+        shown "$answer" && return 0
+    done
+    answer=
+    [ "$1" != - ] && [ "$(pings_started)" -gt "$1" ]
 }
 
 # Not cases of the program: what the runner's self-test drives. case_hold

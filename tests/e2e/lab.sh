@@ -69,7 +69,49 @@ lab_add_container_bridge() {
     ip netns add "$namespace"
     lab_namespaces+=("$namespace")
     lab_attach "$namespace" eth0 "$3" "$lab_prefix-app" "$1"
+    lab_container=$namespace
     ip -n "$namespace" addr add "$4" dev eth0
+}
+
+# lab_stop_container: the last container made leaves its bridge, as a
+# stopped one does: its link goes, and the bridge keeps its address and
+# route with no carrier, as docker0 with no container running.
+lab_stop_container() {
+    ip -n "$lab_container" link delete eth0
+}
+
+# lab_add_vpn rule|routes NETWORK...: a VPN of the program's, vpn0, that
+# takes these networks: by a policy rule ahead of the main table, or by
+# routes, as OpenVPN's def1 takes the whole range with two halves. vpn0
+# holds no address of them and resolves nothing, as a tunnel; its far end
+# is a namespace of its own, which drops what it is sent.
+lab_add_vpn() {
+    local how=$1 namespace="$lab_prefix-v${#lab_namespaces[@]}" network
+    shift
+    ip netns add "$namespace"
+    lab_namespaces+=("$namespace")
+    ip -n "$lab_prefix-app" link add vpn0 type veth peer name tun netns "$namespace" &&
+        ip -n "$lab_prefix-app" link set vpn0 arp off &&
+        ip -n "$lab_prefix-app" addr add 10.200.0.2/30 dev vpn0 &&
+        ip -n "$lab_prefix-app" link set vpn0 up &&
+        ip -n "$namespace" link set tun up || return 1
+    for network in "$@"; do
+        case $how in
+        rule) ip -n "$lab_prefix-app" route add "$network" dev vpn0 table 200 &&
+            ip -n "$lab_prefix-app" rule add pref 100 to "$network" lookup 200 ;;
+        routes) ip -n "$lab_prefix-app" route add "$network" dev vpn0 ;;
+        esac || return 1
+    done
+}
+
+# lab_cut_link PORT [SECONDS]: a cable pulled, the LAN's end of a veth set
+# down (the carrier goes, address and route stay); put back after SECONDS
+# where given, a flap of that length.
+lab_cut_link() {
+    ip -n "$lab_prefix-lan" link set "$1" down || return 1
+    [ -n "${2:-}" ] || return 0
+    sleep "$2"
+    ip -n "$lab_prefix-lan" link set "$1" up
 }
 
 # lab_add_host MAC ADDRESS/PREFIX: one neighbour.

@@ -44,6 +44,7 @@ declare -A case_uses=(
     [firewall_rejects]="nft"
     [firewall_drops]="nft"
     [arp_output_drop]="nft"
+    [setup_stopped_bridge_firewall]="nft"
     [installed_package]="cpack dpkg-deb dpkg-query apt-get lintian appstreamcli desktop-file-validate xprop dbus-daemon dbus-send pkcheck"
 )
 source "$here/../needs.sh"
