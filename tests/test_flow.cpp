@@ -570,7 +570,10 @@ private slots:
             gate->release();
         }
         QTRY_VERIFY(scan_thread_finished());
-        QTest::qWait(50);
+        // What the thread handed over was posted before it finished: delivered
+        // now, it must show nothing.
+        QCoreApplication::sendPostedEvents();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
         QCOMPARE(QApplication::topLevelWidgets().size(), 0);
         QCOMPARE(fake.log->commands.size(), commands);
     }
