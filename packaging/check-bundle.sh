@@ -126,14 +126,18 @@ codesign --verify --deep --strict --verbose=2 "$app" || fail "the signature does
 # search path. "~" finds the home in the user database where HOME is unset.
 home=$(cd ~ && pwd)
 # start_slice ARCH: that slice of the app, started from the image, is still
-# running after a while (at its greeting, having sent nothing); then it is
-# ended by its PID.
+# running after a while (at its greeting, having sent nothing), looked at
+# every tenth of a second so that an end is told at once; then it is ended
+# by its PID.
 start_slice() {
-    local log pid
+    local log pid looks=0
     log=$(mktemp)
     arch "-$1" /usr/bin/env -i HOME="$home" PATH=/usr/bin:/bin "$executable" >"$log" 2>&1 &
     pid=$!
-    sleep "${CHECK_BUNDLE_RUN_SECONDS:-10}"
+    while kill -0 "$pid" 2>/dev/null && [ $looks -lt $((${CHECK_BUNDLE_RUN_SECONDS:-10} * 10)) ]; do
+        sleep 0.1
+        looks=$((looks + 1))
+    done
     if kill -0 "$pid" 2>/dev/null; then
         kill "$pid"
         wait "$pid" 2>/dev/null

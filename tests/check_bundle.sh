@@ -76,11 +76,13 @@ load_commands() {
 }
 
 failed=0
-# case_is NAME EXPECTED_MESSAGE: the check passes where the message is
-# empty, and otherwise fails saying it.
+# case_is NAME EXPECTED_MESSAGE [RUN_SECONDS]: the check passes where the
+# message is empty, and otherwise fails saying it. The app is looked at once
+# at its start (the stand-in runs until it is ended) unless RUN_SECONDS is
+# given: the checker tells an app that ends as soon as it ends.
 case_is() {
     local name=$1 expected=$2 status
-    PATH=$tools:$PATH CHECK_BUNDLE_RUN_SECONDS=1 "$checker" "$app" 12.0 >"$work/out" 2>&1
+    PATH=$tools:$PATH CHECK_BUNDLE_RUN_SECONDS=${3:-0} "$checker" "$app" 12.0 >"$work/out" 2>&1
     status=$?
     if { [ -z "$expected" ] && [ $status -eq 0 ]; } ||
         { [ -n "$expected" ] && [ $status -ne 0 ] && grep -qF -- "$expected" "$work/out"; }; then
@@ -128,7 +130,7 @@ case_is "a broken signature" "the signature does not verify"
 bundle
 printf '#!/bin/sh\n# Mach-O\necho "dyld: Library not loaded: @rpath/QtDBus.framework/Versions/A/QtDBus" >&2\nexit 134\n' \
     >"$executable"
-case_is "an app that ends at start" "the app (arm64) ended at start with status 134: dyld: Library not loaded"
+case_is "an app that ends at start" "the app (arm64) ended at start with status 134: dyld: Library not loaded" 60
 bundle
 load_commands 12.0 >"$facts/Orvane Gateway Finder.loads"
 case_is "an executable without a run path" \

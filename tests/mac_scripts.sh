@@ -1,6 +1,7 @@
 #!/bin/bash
 # The scripts a Mac runs hold under its /bin/bash 3.2 and BSD tools: those of
-# packaging/ and scripts/ and the tests' own scripts. Each sh script passes
+# packaging/ and scripts/ and the tests' own scripts; those of tests/e2e/,
+# which run on Linux alone, under the bash they name. Each sh script passes
 # checkbashisms and dash -n; each bash script (and each sourced .sh without
 # a #! line) passes bash -n and has none of the constructs in the table
 # below. First the table is shown to work on CASES, snippets that must be
@@ -126,4 +127,19 @@ for file in packaging/* scripts/* tests/*.sh; do
     check "$file"
 done
 echo "$scripts scripts of packaging/, scripts/ and tests/"
+
+# The end-to-end scripts run on Linux alone, under the bash their #! line
+# names (the sourced ones under run_case.sh's): read by that bash.
+e2e=0
+for file in tests/e2e/*.sh; do
+    first=$(head -n 1 "$file")
+    case $first in
+    '#!/bin/bash' | '#!/usr/bin/env bash' | [!#]* | [#][!!]* | '') ;;
+    *) fail "$file: starts with $first, not bash" ;;
+    esac
+    bash -n "$file" >"$work/said" 2>&1 || fail "$file: bash -n: $(tr '\n' ' ' <"$work/said")"
+    e2e=$((e2e + 1))
+done
+[ $e2e -gt 0 ] || fail "no script in tests/e2e/"
+echo "$e2e end-to-end scripts of tests/e2e/, read by bash"
 [ $failures -eq 0 ]

@@ -572,7 +572,10 @@ private slots:
             gate->release();
         }
         QTRY_VERIFY(scan_thread_finished());
-        QTest::qWait(50);
+        // What the thread handed over was posted before it finished: delivered
+        // now, it must show nothing.
+        QCoreApplication::sendPostedEvents();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
         QCOMPARE(QApplication::topLevelWidgets().size(), 0);
         QCOMPARE(fake.log->commands.size(), commands);
     }
@@ -869,8 +872,7 @@ private slots:
         }
         bool list_has_focus = false;
         bool foot_line_whole = false;
-        int scrolled_by_arrow = 0;
-        bool no_text_cursor = false;
+        int caret_line = -1;
         int scrolled_to = 0;
         QString after_style_change;
         bool area_shown = false;
@@ -888,10 +890,10 @@ private slots:
                 const int foot = area->viewport()->height() - 1;
                 const QRect foot_line = area->cursorRect(area->cursorForPosition(QPoint(1, foot)));
                 foot_line_whole = foot_line.top() >= 0 && foot_line.bottom() <= foot;
-                // The arrow scrolls a line, as in a view: no text cursor moves.
+                // The arrow moves the caret a line down, for a screen reader
+                // to read that line.
                 QTest::keyClick(area, Qt::Key_Down);
-                scrolled_by_arrow = area->verticalScrollBar()->value();
-                no_text_cursor = area->textCursor().position() == 0;
+                caret_line = area->textCursor().blockNumber();
                 QTest::keyClick(area, Qt::Key_PageDown);
                 scrolled_to = area->verticalScrollBar()->value();
                 size_before = window->size();
@@ -915,8 +917,7 @@ private slots:
                                     use_keyboard);
         QVERIFY(list_has_focus);
         QVERIFY(foot_line_whole);
-        QCOMPARE(scrolled_by_arrow, 1);
-        QVERIFY(no_text_cursor);
+        QCOMPARE(caret_line, 1);
         QVERIFY(scrolled_to > 0);
         QCOMPARE(after_style_change, lines);
         QVERIFY(area_shown);
@@ -996,6 +997,46 @@ private slots:
         QCOMPARE(texts.first()->font().bold(), first_bold);
         QVERIFY(texts.first()->y() < dialog->findChild<QPlainTextEdit *>()->y());
         QCOMPARE(dialog->findChild<QPlainTextEdit *>()->toPlainText(), lines.join(u'\n'));
+    }
+
+    // A screen reader goes through the long report line by line: the area,
+    // read-only, has a caret that it follows as the arrow keys move it; the
+    // head names the area, as its label, and is read once, not again as a
+    // text of the alert of its own.
+    void long_report_read_by_line()
+    {
+        const QString head = "The following Orvane Gateways were detected:";
+        const QStringList lines = gateway_lines(120);
+        const std::unique_ptr<QDialog> dialog =
+            long_listing_dialog(nullptr, BoxTitles::InTitleBar, "Orvane Gateways Found", {head, lines, QString()});
+        dialog->show();
+        QVERIFY(QTest::qWaitForWindowExposed(dialog.get()));
+        auto *area = dialog->findChild<QPlainTextEdit *>();
+        QAccessibleInterface *reader = QAccessible::queryAccessibleInterface(area);
+        QVERIFY(reader->state().readOnly);
+        QVERIFY(!reader->state().editable);
+        QCOMPARE(reader->text(QAccessible::Name), head);
+        QAccessibleTextInterface *text = reader->textInterface();
+        QVERIFY(text);
+        QCOMPARE(text->cursorPosition(), 0);
+        QTest::keyClick(area, Qt::Key_Down);
+        QTest::keyClick(area, Qt::Key_Down);
+        QCOMPARE(text->cursorPosition(), int(lines[0].size() + 1 + lines[1].size() + 1));
+        int start = 0, end = 0;
+        QCOMPARE(text->textAtOffset(text->cursorPosition(), QAccessible::LineBoundary, &start, &end).trimmed(),
+                 lines[2]);
+        // Every text a reader meets on its own: a label that names another
+        // is read as that one's name.
+        int heads = 0;
+        QList<QAccessibleInterface *> unread = {QAccessible::queryAccessibleInterface(dialog.get())};
+        while (!unread.isEmpty()) {
+            QAccessibleInterface *item = unread.takeLast();
+            for (int child = 0; child < item->childCount(); ++child)
+                unread << item->child(child);
+            if (item->text(QAccessible::Name) == head && item->relations(QAccessible::Labelled).isEmpty())
+                ++heads;
+        }
+        QCOMPARE(heads, 1);
     }
 
     // Quit while the flush waits for its administrator dialog: the dialog's
@@ -1098,15 +1139,20 @@ private slots:
         QCOMPARE(list_label, QString("Choose a network interface:"));
     }
 
-    // The progress bar is named by the label above it.
+    // The progress bar is named by the label above it, and tells a screen
+    // reader that it is busy.
     void progress_bar_named()
     {
         auto gate = std::make_shared<QSemaphore>();
         QString name;
+        bool busy = false;
         const auto read_name = [&] {
             for (QWidget *win : QApplication::topLevelWidgets()) {
-                if (auto *bar = win->isVisible() ? win->findChild<QProgressBar *>() : nullptr)
-                    name = QAccessible::queryAccessibleInterface(bar)->text(QAccessible::Name);
+                if (auto *bar = win->isVisible() ? win->findChild<QProgressBar *>() : nullptr) {
+                    const QAccessibleInterface *reader = QAccessible::queryAccessibleInterface(bar);
+                    name = reader->text(QAccessible::Name);
+                    busy = reader->state().busy && reader->role() == QAccessible::ProgressBar;
+                }
             }
             gate->release();
         };
@@ -1117,6 +1163,7 @@ private slots:
                                     read_name);
         QCOMPARE(run.steps_left, QStringList{});
         QCOMPARE(name, QString("Scanning network for Orvane Gateways.\nThis could take several minutes.\nPlease wait..."));
+        QVERIFY(busy);
     }
 
     // Each window in the middle of its own screen, each half rounded down

@@ -47,36 +47,49 @@ private slots:
             QCOMPARE(entries.first(), (InterfaceEntry{"en0", address, "255.255.255.0"}));
     }
 
-    void keeps_platform_order_and_texts()
+    // Whole lists of interfaces as the platform gives them, through the
+    // filter the program runs on the machine's own.
+    void filters_platform_lists_data()
     {
-        const QList<PlatformInterface> interfaces = {
-            {"lo0", {ipv4("127.0.0.1", "255.0.0.0"), ipv6("::1")}},
-            {"en0", {ipv6("fe80::1"), ipv4("8.8.8.8"), ipv4("192.168.1.37"), ipv4("10.1.2.3", "255.255.0.0")}},
-            {"utun3", {ipv4("172.20.1.1", "255.0.0.0")}},
-            {"en5", {ipv6("fd00::5")}},
-            {"bridge0", {ipv4("192.168.7.1")}},
-        };
-        const QList<InterfaceEntry> expected = {
-            {"en0", "192.168.1.37", "255.255.255.0"},
-            {"en0", "10.1.2.3", "255.255.0.0"},
-            {"utun3", "172.20.1.1", "255.0.0.0"},
-            {"bridge0", "192.168.7.1", "255.255.255.0"},
-        };
+        QTest::addColumn<QList<PlatformInterface>>("interfaces");
+        QTest::addColumn<QList<InterfaceEntry>>("expected");
+        QTest::newRow("platform order and texts kept")
+            << QList<PlatformInterface>{
+                   {"lo0", {ipv4("127.0.0.1", "255.0.0.0"), ipv6("::1")}},
+                   {"en0", {ipv6("fe80::1"), ipv4("8.8.8.8"), ipv4("192.168.1.37"), ipv4("10.1.2.3", "255.255.0.0")}},
+                   {"utun3", {ipv4("172.20.1.1", "255.0.0.0")}},
+                   {"en5", {ipv6("fd00::5")}},
+                   {"bridge0", {ipv4("192.168.7.1")}},
+               }
+            << QList<InterfaceEntry>{
+                   {"en0", "192.168.1.37", "255.255.255.0"},
+                   {"en0", "10.1.2.3", "255.255.0.0"},
+                   {"utun3", "172.20.1.1", "255.0.0.0"},
+                   {"bridge0", "192.168.7.1", "255.255.255.0"},
+               };
+        QTest::newRow("the 172.16/12 block's edges on one interface")
+            << QList<PlatformInterface>{{"en0",
+                                         {ipv4("172.0.0.1"), ipv4("172.15.255.255"), ipv4("172.16.0.0"),
+                                          ipv4("172.31.255.255"), ipv4("172.32.0.0"), ipv4("172.255.0.1")}}}
+            << QList<InterfaceEntry>{{"en0", "172.16.0.0", "255.255.255.0"},
+                                     {"en0", "172.31.255.255", "255.255.255.0"}};
+        QTest::newRow("a record without a netmask")
+            << QList<PlatformInterface>{{"en0", {ipv4("192.168.1.2", QString()), ipv4("192.168.1.3")}}}
+            << QList<InterfaceEntry>{{"en0", "192.168.1.3", "255.255.255.0"}};
+        QTest::newRow("an IPv6 record that reads as private IPv4")
+            << QList<PlatformInterface>{{"en0", {{QAbstractSocket::IPv6Protocol, "10.0.0.1", "255.0.0.0"}}}}
+            << QList<InterfaceEntry>{};
+        QTest::newRow("no qualifying address")
+            << QList<PlatformInterface>{{"lo", {ipv4("127.0.0.1", "255.0.0.0")}}, {"eth0", {ipv4("203.0.113.5")}}}
+            << QList<InterfaceEntry>{};
+        QTest::newRow("no interface") << QList<PlatformInterface>{} << QList<InterfaceEntry>{};
+    }
+
+    void filters_platform_lists()
+    {
+        QFETCH(QList<PlatformInterface>, interfaces);
+        QFETCH(QList<InterfaceEntry>, expected);
         QCOMPARE(get_filtered_interfaces(interfaces), expected);
-    }
-
-    void record_without_netmask_yields_nothing()
-    {
-        const QList<InterfaceEntry> entries =
-            get_filtered_interfaces({{"en0", {ipv4("192.168.1.2", QString()), ipv4("192.168.1.3")}}});
-        QCOMPARE(entries, (QList<InterfaceEntry>{{"en0", "192.168.1.3", "255.255.255.0"}}));
-    }
-
-    void no_qualifying_address_gives_empty_list()
-    {
-        QVERIFY(get_filtered_interfaces({{"lo", {ipv4("127.0.0.1", "255.0.0.0")}}, {"eth0", {ipv4("203.0.113.5")}}})
-                    .isEmpty());
-        QVERIFY(get_filtered_interfaces({}).isEmpty());
     }
 
     // macOS's carrier, from what SIOCGIFMEDIA says: "status: inactive" (a
@@ -102,17 +115,6 @@ private slots:
         QFETCH(bool, active);
         QFETCH(bool, carries);
         QCOMPARE(::media_carries({has_media, status_known, active}), carries);
-    }
-
-    // The machine's own list goes through the same filter: whatever it holds,
-    // every entry must be a private IPv4 address with a mask.
-    void machine_interfaces_are_filtered()
-    {
-        for (const InterfaceEntry &entry : get_filtered_interfaces()) {
-            QVERIFY2(!entry.netmask.isEmpty(), qPrintable(entry.interface));
-            QVERIFY2(entry.ip.startsWith("10.") || entry.ip.startsWith("192.168.") || entry.ip.startsWith("172."),
-                     qPrintable(entry.ip));
-        }
     }
 };
 

@@ -133,11 +133,10 @@ std::unique_ptr<QDialog> long_listing_dialog(QWidget *root, BoxTitles titles, co
 
     auto *area = new QPlainTextEdit(text.lines.join(u'\n'));
     area->setReadOnly(true);
-    // Selectable by the mouse alone, with no text cursor that blinks as if it
-    // could be edited; the keys scroll it, and Ctrl+A and Ctrl+C still copy.
-    area->setTextInteractionFlags(Qt::TextSelectableByMouse);
+    // Read-only, with a caret that the keys move, so that a screen reader
+    // can go through the list line by line; Ctrl+A and Ctrl+C still copy.
+    area->setTextInteractionFlags(Qt::TextSelectableByMouse | Qt::TextSelectableByKeyboard);
     area->setLineWrapMode(QPlainTextEdit::NoWrap);
-    area->setAccessibleName(text.head);
     // Measured on the longest line: the lines differ in their hex digits
     // alone, which the character of slack below covers.
     const auto longest = std::max_element(text.lines.cbegin(), text.lines.cend(),
@@ -168,7 +167,11 @@ std::unique_ptr<QDialog> long_listing_dialog(QWidget *root, BoxTitles titles, co
         dialog->setWindowTitle(title);
     }
     grid->addWidget(icon, 0, 0, row + 3, 1);
-    grid->addWidget(box_label(text.head, false), row++, 1);
+    // The head names the area, as its label: a screen reader says it once,
+    // as the area's name, and not again among the alert's texts.
+    QLabel *head = box_label(text.head, false);
+    head->setBuddy(area);
+    grid->addWidget(head, row++, 1);
     grid->addWidget(area, row++, 1);
     if (!text.tail.isEmpty())
         grid->addWidget(box_label(text.tail, true), row, 1);

@@ -27,6 +27,7 @@ QWidget *create_progress_window(QWidget *root)
     auto *progress = new QProgressBar;
     progress->setRange(0, 0);
     progress->setTextVisible(false);
+    set_accessible_busy(progress);
     // Named by the label above it, for a screen reader.
     label->setBuddy(progress);
     stack_from_top(progress_win, {{label, 10, 10}, {progress, 5, 5, {}, 10}});

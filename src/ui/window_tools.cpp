@@ -50,6 +50,20 @@ void put_frame_at(QWidget *win, QPoint position)
 }
 
 const char ACCESSIBLE_ROLE_PROPERTY[] = "orvane_accessible_role";
+const char ACCESSIBLE_BUSY_PROPERTY[] = "orvane_accessible_busy";
+
+// Qt's widget with its role set, and busy where it is marked so: Qt's
+// public accessibility API sets a state only in an interface of one's own.
+struct AccessibleWithItsRole : QAccessibleWidget {
+    using QAccessibleWidget::QAccessibleWidget;
+
+    QAccessible::State state() const override
+    {
+        QAccessible::State state = QAccessibleWidget::state();
+        state.busy = widget()->property(ACCESSIBLE_BUSY_PROPERTY).toBool();
+        return state;
+    }
+};
 
 QAccessibleInterface *accessible_with_its_role(const QString &, QObject *object)
 {
@@ -57,7 +71,7 @@ QAccessibleInterface *accessible_with_its_role(const QString &, QObject *object)
     const QVariant role = object->property(ACCESSIBLE_ROLE_PROPERTY);
     if (!widget || !role.isValid())
         return nullptr;
-    return new QAccessibleWidget(widget, QAccessible::Role(role.toInt()));
+    return new AccessibleWithItsRole(widget, QAccessible::Role(role.toInt()));
 }
 
 } // namespace
@@ -79,6 +93,12 @@ void set_accessible_role(QWidget *widget, QAccessible::Role role)
     }();
     Q_UNUSED(installed);
     widget->setProperty(ACCESSIBLE_ROLE_PROPERTY, int(role));
+}
+
+void set_accessible_busy(QWidget *bar)
+{
+    bar->setProperty(ACCESSIBLE_BUSY_PROPERTY, true);
+    set_accessible_role(bar, QAccessible::ProgressBar);
 }
 
 Qt::WindowModality waiting_modality()

@@ -32,6 +32,11 @@ QWidget *create_window(QWidget *root, const QString &title, QSize size);
 // "filler"); its name and the rest are Qt's. Set before it is first shown.
 void set_accessible_role(QWidget *widget, QAccessible::Role role);
 
+// A progress bar that a screen reader is told is busy, as long as it stands:
+// Qt tells one with no range only its value, -1 between 0 and 0. Its name is
+// Qt's. Set before it is first shown.
+void set_accessible_busy(QWidget *bar);
+
 // How a window that waits for the user holds the program while it is up:
 // application modal, as the toolkit's input grab; on macOS not modal at
 // all. There Qt runs an application-modal window in a modal session of

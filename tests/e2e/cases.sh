@@ -206,8 +206,10 @@ case_bsd_commands() {
     press Return
     ends_with 0 || return 1
     bsd_sweep_ran 0.002 "sudo arp -d -i en0 -a" "arp -d -i en0 -a" || return 1
-    # The pauses: 2 seconds after the flush, 3 after the last ping; the
-    # reads between the pings at a quarter of a second at the least.
+    # The pauses: 2 seconds after the flush, 3 after the last ping, at the
+    # least (a loaded machine stretches them; the unit suite pins their
+    # lengths); the reads between the pings at a quarter of a second at the
+    # least.
     awk '{ time[NR] = $1; read[NR] = $2 == "arp" && $3 == "-an" } END {
             after_flush = time[3] - time[2]; after_pings = time[NR] - time[NR - 1]
             reads = 0; closest = 1000
@@ -218,7 +220,7 @@ case_bsd_commands() {
             }
             printf "pause after the flush %.2f s, after the pings %.2f s; %d reads between the pings, %.2f s apart at the closest\n",
                 after_flush, after_pings, reads, closest
-            exit !(after_flush >= 2 && after_flush < 3 && after_pings >= 3 && after_pings < 4 && closest >= 0.25) }' \
+            exit !(after_flush >= 2 && after_pings >= 3 && closest >= 0.25) }' \
         "$command_log"
 }
 
@@ -857,7 +859,11 @@ case_busy_site() {
     look confirmation "Network Scan Info" && says confirmation "Total Hosts to be pinged: 4094" && press Tab space ||
         return 1
     look report "Orvane Gateways Found" || return 1
-    echo "the first gateway's entry at the report: $(lab_in_program ip -4 neigh show 10.79.0.2 | grep . || echo none)"
+    # The premise: the kernel has dropped the first gateway's entry by the
+    # report, so that only what the sweep read on its way can report it.
+    local entry
+    entry=$(lab_in_program ip -4 neigh show 10.79.0.2)
+    [ -z "$entry" ] || { echo "the first gateway's entry is still there at the report: $entry"; return 1; }
     reports "IP: 10.79.0.2 - MAC: 0:8:0:4b:20:11" "IP: 10.79.15.250 - MAC: 0:8:0:4f:10:ff" || return 1
     press Return
     ends_with 0
@@ -1198,21 +1204,13 @@ link_lost_case() {
     write_standin ip 'exec /sbin/ip "$@"'
     start_program "$program" PATH="$standins:$PATH" COMMAND_LOG="$command_log"
     start_the_scan || return 1
-    local tries=0 reads
-    until [ "$(lab_in_program ip -4 neigh show dev en0 | grep -cE '^10\.80\.0\.[23] .*lladdr')" -eq 2 ]; do
-        tries=$((tries + 1))
-        [ $tries -lt 600 ] || { echo "the early gateways were never resolved"; return 1; }
-        sleep 0.05
-    done
+    waits_for early_gateways_resolved || { echo "the early gateways were never resolved"; return 1; }
     # The table's monitor tells of each as the kernel resolves it; without
     # it, a read of the table must have come since.
     if ! grep -q ' ip -4 monitor label neigh link$' "$command_log"; then
-        reads=$(grep -c ' ip -4 neigh show nud all$' "$command_log")
-        until [ "$(grep -c ' ip -4 neigh show nud all$' "$command_log")" -gt "$reads" ]; do
-            tries=$((tries + 1))
-            [ $tries -lt 600 ] || { echo "no read of the table came"; return 1; }
-            sleep 0.05
-        done
+        local reads
+        reads=$(table_reads)
+        waits_for table_read_since "$reads" || { echo "no read of the table came"; return 1; }
     fi
     "$1" || return 1
     echo "the link went with $(lab_in_program ip -4 neigh show dev en0 | grep -c .) entries on en0"
@@ -1222,6 +1220,19 @@ link_lost_case() {
         { echo "report lines:"; gateway_lines report; return 1; }
     press Return
     ends_with 0
+}
+
+early_gateways_resolved() {
+    [ "$(lab_in_program ip -4 neigh show dev en0 | grep -cE '^10\.80\.0\.[23] .*lladdr')" -eq 2 ]
+}
+
+# table_reads: how many reads of the table the stand-in ip has logged.
+table_reads() {
+    grep -c ' ip -4 neigh show nud all$' "$command_log"
+}
+
+table_read_since() {
+    [ "$(table_reads)" -gt "$1" ]
 }
 
 # A firewall that drops the ARP requests on their way out (an arp family
