@@ -5,15 +5,24 @@
 #   every note, with the boxes it stands under, is an entry of the README's
 #   table of messages and of the manual page's DIAGNOSTICS, word for word,
 #   and neither has an entry the program does not show;
-# - every window title is named in both; ping's own words, and the reason
-#   of Linux's administrator dialog (the polkit action's), are quoted in
-#   both, the Mac's administrator prompt in the README;
-# - the commands in the manual page are the ones the program runs;
+# - every window title and button is named in both, and no other button is
+#   said to be pressed; the selection window's option and the line without
+#   a display are quoted in both, and no other in their form; ping's own
+#   words, and the reason of Linux's administrator dialog (the polkit
+#   action's), are quoted in both, the Mac's administrator prompt in the
+#   README;
+# - the commands in the manual page are the Linux ones the program runs,
+#   docs/architecture.md gives every line of both command sets, and no
+#   document gives a command line of theirs that they do not run; the manual
+#   page gives the sweep's pauses, and no document another;
 # - the README's toolchain is the one CMakeLists.txt asks for, and it names
-#   the version, which the manual page takes from the build;
-# - no title or sentence of the front end stands outside src/ui/texts.cpp,
-#   nor a reason of the core outside src/discovery/scan_failures.cpp, and
-#   print_texts prints each that they make;
+#   the version, which the manual page takes from the build; the disk
+#   image's Qt and oldest macOS are the workflow's, and no document names
+#   another least Qt, CMake or macOS;
+# - no words stand in a string of a file of src/ outside src/ui/texts.cpp
+#   and src/discovery/scan_failures.cpp unless print_texts prints them, and
+#   print_texts calls every function of texts.h and scan_failures.h and
+#   every one of src/ that makes a box;
 # - every file of src/ is named in docs/architecture.md; the README's two
 #   set-up commands are there, each on a line of its own, and are the
 #   scripts that .ci/run calls; CHANGELOG.md has the version's notes, under

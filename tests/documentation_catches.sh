@@ -53,12 +53,15 @@ catches_in_source() {
 catches() {
     name=$1 path=$2 file=$tree/$2 expected=$3
     shift 3
-    cp "$file" "$work/original" || exit 1
+    # With its time, which a file the build did not take the change from
+    # gets back, so that nothing is built or configured again for it.
+    cp -p "$file" "$work/original" || exit 1
+    rebuilt=no
     "$@" <"$work/original" >"$file"
     if cmp -s "$file" "$work/original"; then
         fail "$name: the change did not apply to $path"
     else
-        case $compile$path in yessrc/* | yestests/*) build_printer; built=changed ;; esac
+        case $compile$path in yessrc/* | yestests/*) build_printer; built=changed rebuilt=yes ;; esac
         said=$(check)
         status=$?
         if [ $status -eq 0 ]; then
@@ -71,7 +74,13 @@ catches() {
             grep '^FAIL: ' <<<"$said" | grep -E "$expected" | sed 's/^/    /'
         fi
     fi
-    cp "$work/original" "$file"
+    # A file built with the change is newer than its objects again, so that
+    # the next build takes it back.
+    if [ $rebuilt = yes ]; then
+        cp "$work/original" "$file"
+    else
+        cp -p "$work/original" "$file"
+    fi
 }
 
 said=$(check) || { fail "the check fails on the tree as it is:"; echo "$said"; }
