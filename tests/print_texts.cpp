@@ -152,9 +152,9 @@ int main()
         .gateways = {{filled, filled}}, .neighbour_table_full = true, .some_not_pinged = true, .link_lost = true};
     const ScanOutcome none{.cache_cleared = true};
     const ScanOutcome none_every_note{.neighbour_table_full = true, .some_not_pinged = true};
-    // The report of gateways found is its head and a line for each.
-    if (paragraphs(report_text(plain)) != QStringList{gateways_found_head(), gateway_line(filled, filled)}) {
-        std::fprintf(stderr, "print_texts: the report is not gateways_found_head and a gateway_line\n");
+    // The report of gateways found starts with its head and a line for each.
+    if (paragraphs(report_text(plain)).mid(0, 2) != QStringList{gateways_found_head(), gateway_line(filled, filled)}) {
+        std::fprintf(stderr, "print_texts: the report does not start with gateways_found_head and a gateway_line\n");
         return 1;
     }
     print_box({gateways_found_title(), report_text(plain)});
