@@ -1,5 +1,6 @@
 #include "ui/flow.h"
 #include "ui/scan_thread.h"
+#include "ui/texts.h"
 
 #include <QApplication>
 #include <QIcon>
@@ -22,8 +23,7 @@ void exit_on_fatal_message(QtMsgType type, const QMessageLogContext &, const QSt
     startup_messages << message.section(u'\n', 0, 0).trimmed();
     if (type != QtFatalMsg)
         return;
-    std::fprintf(stderr, "orvane-gateway-finder: no display to show windows on: %s\n",
-                 qPrintable(startup_messages.join(QStringLiteral("; "))));
+    std::fprintf(stderr, "%s\n", qPrintable(no_display_line(startup_messages.join(QStringLiteral("; ")))));
     std::_Exit(EXIT_FAILURE);
 }
 

@@ -5,15 +5,24 @@
 #   every note, with the boxes it stands under, is an entry of the README's
 #   table of messages and of the manual page's DIAGNOSTICS, word for word,
 #   and neither has an entry the program does not show;
-# - every window title is named in both; ping's own words, and the reason
-#   of Linux's administrator dialog (the polkit action's), are quoted in
-#   both, the Mac's administrator prompt in the README;
-# - the commands in the manual page are the ones the program runs;
+# - every window title and button is named in both, and no other button is
+#   said to be pressed; the selection window's option and the line without
+#   a display are quoted in both, and no other in their form; ping's own
+#   words, and the reason of Linux's administrator dialog (the polkit
+#   action's), are quoted in both, the Mac's administrator prompt in the
+#   README;
+# - the commands in the manual page are the Linux ones the program runs,
+#   docs/architecture.md gives every line of both command sets, and no
+#   document gives a command line of theirs that they do not run; the manual
+#   page gives the sweep's pauses, and no document another;
 # - the README's toolchain is the one CMakeLists.txt asks for, and it names
-#   the version, which the manual page takes from the build;
-# - no title or sentence of the front end stands outside src/ui/texts.cpp,
-#   nor a reason of the core outside src/discovery/scan_failures.cpp, and
-#   print_texts prints each that they make;
+#   the version, which the manual page takes from the build; the disk
+#   image's Qt and oldest macOS are the workflow's, and no document names
+#   another least Qt, CMake or macOS;
+# - no words stand in a string of a file of src/ outside src/ui/texts.cpp
+#   and src/discovery/scan_failures.cpp unless print_texts prints them, and
+#   print_texts calls every function of texts.h and scan_failures.h and
+#   every one of src/ that makes a box;
 # - every file of src/ is named in docs/architecture.md; the README's two
 #   set-up commands are there, each on a line of its own, and are the
 #   scripts that .ci/run calls; CHANGELOG.md has the version's notes, under
@@ -137,6 +146,7 @@ done <<<"$diagnostics"
 echo "$boxes boxes and $notes notes checked against the README's table and the manual page"
 
 manual_text=$(roff_text <"$manual")
+architecture=$(cat docs/architecture.md)
 # Paragraphs as they read, their lines joined.
 readme_joined=$(tr '\n' ' ' <README.md | tr -s ' ')
 manual_joined=$(tr '\n' ' ' <<<"$manual_text" | tr -s ' ')
@@ -161,37 +171,172 @@ polkit=$(sed -n 's/.*<message>\(.*\)<\/message>.*/\1/p' packaging/org.orvane.gat
 holds "\"$polkit\"" "$readme_joined" || fail "the README does not quote the polkit action's message \"$polkit\""
 holds "\"$polkit\"" "$manual_joined" || fail "the manual page does not quote the polkit action's message \"$polkit\""
 
-commands=$(sed -n "s/^command$tab//p" <<<"$texts")
+# What the documents say of the program, phrase by phrase, in one pass:
+# "FILE<tab>KIND<tab>PHRASE", each file's lines joined (the manual page's as
+# they read), for the kinds below.
+phrases=$({
+    for file in README.md CHANGELOG.md docs/*.md; do
+        printf '%s\t' "$file"; tr '\n' ' ' <"$file"; echo
+    done
+    printf '%s\t%s\n' "$manual" "$manual_joined"
+    # The manual page's commands stand in a font of their own, a line each.
+    grep -E '^\.(B|BI|BR) ' "$manual" | roff_text | sed -E 's/[,.;:]+$//' | sed "s|^|$manual$tab\`|; s|\$|\`|"
+} | awk -F "$tab" -v tab="$tab" '
+    BEGIN {
+        kinds["pressed"] = "[Pp]ress(es|ed)? [A-Z][A-Za-z]*( [A-Z][a-z]+)*|[A-Z][A-Za-z]* (is|was) pressed"
+        kinds["option"] = "\"[^\"]* \\(Subnet Mask: [^\"]*\\)\""
+        kinds["terminal"] = "\"orvane-gateway-finder: [^\"]*\""
+        kinds["code"] = "`[^`]+`"
+        kinds["pause"] = "pause of [0-9.]+ s|[0-9.]+[- ]s(econd)? pause"
+        kinds["pauses"] = "[0-9.]+ s(econds)? of pauses"
+        kinds["qt"] = "Qt [0-9]+\\.[0-9]+\\.[0-9]+"
+        kinds["qt_minimum"] = "Qt [0-9.]+ or later"
+        kinds["cmake_minimum"] = "CMake [0-9.]+ or later"
+        kinds["macos_minimum"] = "for macOS [0-9.]+ and later|macOS [0-9.]+ [A-Z][a-z]+ or later"
+    }
+    {
+        for (kind in kinds) {
+            rest = $2
+            while (match(rest, kinds[kind])) {
+                print $1 tab kind tab substr(rest, RSTART, RLENGTH)
+                rest = substr(rest, RSTART + RLENGTH)
+            }
+        }
+    }' | tr -s ' ')
+phrases_of() { awk -F "$tab" -v kind="$1" '$2 == kind { print $1 "\t" $3 }' <<<"$phrases"; }
+
+# The buttons: each named in both; every button that either says to press
+# is one of them, or OK, the one button of Qt's own boxes.
+buttons=$(sed -n "s/^button$tab//p" <<<"$texts" | sort -u)
+[ -n "$buttons" ] || fail "print_texts printed no button"
+while read -r label; do
+    [ -n "$label" ] || continue
+    grep -qwF "$label" <<<"$readme_joined" || fail "the README does not name the button \"$label\""
+    grep -qwF "$label" <<<"$manual_joined" || fail "the manual page does not name the button \"$label\""
+done <<<"$buttons"
+while IFS="$tab" read -r file phrase; do
+    case $file in README.md | "$manual") ;; *) continue ;; esac
+    label=${phrase#[Pp]ress } label=${label#presses } label=${label#pressed }
+    label=${label% is pressed} label=${label% was pressed}
+    [ "$label" != OK ] && ! has_line "$label" "$buttons" &&
+        fail "$file says to press \"$label\", which is no button of the program"
+done <<<"$(phrases_of pressed)"
+
+# The selection window's option and the line without a display, quoted in
+# both; no other quote in either in their form.
+for kind in option terminal; do
+    text=$(sed -n "s/^$kind$tab//p" <<<"$texts")
+    [ -n "$text" ] || { fail "print_texts printed no $kind"; continue; }
+    holds "\"$text\"" "$readme_joined" || fail "the README does not quote the $kind \"$text\""
+    holds "\"$text\"" "$manual_joined" || fail "the manual page does not quote the $kind \"$text\""
+    while IFS="$tab" read -r file quote; do
+        [ -n "$file" ] && [ "$quote" != "\"$text\"" ] && fail "$file quotes $quote, the program's $kind is \"$text\""
+    done <<<"$(phrases_of $kind)"
+done
+has_line "On the terminal: \"$(sed -n "s/^terminal$tab//p" <<<"$texts")\"" "$cells" ||
+    fail "the README's table has no row for the line on the terminal"
+
+# The commands, every line of each set: the manual page's COMMANDS AND
+# NETWORK TRAFFIC lists the Linux set's as it runs them (the flush as root);
+# docs/architecture.md gives every line of both sets, in code. Every command
+# line the README, docs/ or the manual page gives of a program that the sets
+# run (one with an option or a program after it) is one of the program's,
+# whole or without the placeholders at its end.
+commands=$(awk -F "$tab" -v tab="$tab" '$1 == "command" { print $2 tab $3 tab $4 }' <<<"$texts")
+holds "${nl}bsd$tab" "$nl$commands" && holds "${nl}linux$tab" "$nl$commands" ||
+    fail "print_texts printed not both command sets"
+run=$(awk -F "$tab" '$1 == "linux" && $2 !~ /:/ { gsub(/[<>]/, "", $3); print $3 }' <<<"$commands")
 listed=$(manual_entries 'COMMANDS AND NETWORK TRAFFIC' | sed "s/$tab.*//")
-[ "$listed" = "$commands" ] ||
-    fail "the manual page's COMMANDS AND NETWORK TRAFFIC lists \"$(echo $listed)\", the program runs \"$(echo $commands)\""
+[ "$listed" = "$run" ] ||
+    fail "the manual page's COMMANDS AND NETWORK TRAFFIC lists \"$(echo $listed)\", the program runs \"$(echo $run)\""
+while IFS="$tab" read -r set role line; do
+    holds "\`$line\`" "$architecture" || fail "docs/architecture.md does not give the $set set's $role, \`$line\`"
+done <<<"$commands"
+lines=$(cut -f3 <<<"$commands")
+programs=$(cut -d ' ' -f1 <<<"$lines" | sort -u)
+# The manual page's placeholders are words in italics.
+known=$(awk '{ print; while ($NF ~ /^<[a-z]+>$/ && NF > 1) { NF--; print } }' <<<"$lines")
+known=$known$nl$(tr -d '<>' <<<"$known")
+while IFS="$tab" read -r file quote; do
+    quote=${quote#\`} quote=${quote%\`}
+    set -- $quote
+    [ $# -ge 2 ] && has_line "$1" "$programs" || continue
+    case $2 in -*) ;; *) has_line "$2" "$programs" || continue ;; esac
+    has_line "$quote" "$known" || fail "$file gives \`$quote\`, which the program does not run"
+done <<<"$(phrases_of code)"
+
+# The sweep's pauses: the manual page gives each, and every pause the
+# documents give in seconds is one of them, or their sum.
+pauses=$(sed -n "s/^pause$tab[^$tab]*$tab//p" <<<"$texts")
+[ -n "$pauses" ] || fail "print_texts printed no pause"
+for seconds in $pauses; do
+    holds "after a pause of $seconds second" "$manual_joined" || fail "the manual page gives no pause of $seconds seconds"
+done
+pause_sum=$(awk '{ sum += $1 } END { print sum }' <<<"$pauses")
+while IFS="$tab" read -r file phrase; do
+    [ -n "$file" ] || continue
+    seconds=${phrase#pause of } seconds=${seconds%% *} seconds=${seconds%-s*}
+    has_line "$seconds" "$pauses" || fail "$file gives a pause of $seconds s, which the sweep does not make"
+done <<<"$(phrases_of pause)"
+while IFS="$tab" read -r file phrase; do
+    [ -n "$file" ] && [ "${phrase%% *}" != "$pause_sum" ] &&
+        fail "$file gives ${phrase%% *} s of pauses, the sweep's are $pause_sum s"
+done <<<"$(phrases_of pauses)"
 
 # The toolchain and the version.
 cxx=$(sed -n 's/^set(CMAKE_CXX_STANDARD \([0-9]*\)).*/\1/p' CMakeLists.txt)
 cmake_minimum=$(sed -n 's/^cmake_minimum_required(VERSION \([0-9.]*\)).*/\1/p' CMakeLists.txt)
 qt_minimum=$(sed -n 's/^find_package(Qt6 \([0-9.]*\) REQUIRED.*/\1/p' CMakeLists.txt)
-for needed in "C++$cxx" "CMake $cmake_minimum" "Qt $qt_minimum" "$version"; do
+for needed in "C++$cxx" "CMake $cmake_minimum or later" "Qt $qt_minimum or later" "$version"; do
     grep -qF "$needed" README.md || fail "the README does not say \"$needed\""
 done
+# The disk image's Qt and oldest macOS, as the workflow builds it: named in
+# docs/packaging.md (and the macOS in the README); no other Qt of three
+# parts, and no other least version of Qt, CMake or macOS, in any document.
+image_qt=$(sed -n 's/^ *version: "\([0-9.]*\)".*/\1/p' .github/workflows/ci.yml)
+image_macos=$(sed -n 's/^ *MACOS_MINIMUM: "\([0-9]*\)\.0".*/\1/p' .github/workflows/ci.yml)
+[ -n "$image_qt" ] && [ -n "$image_macos" ] || fail "the workflow names no Qt or oldest macOS for the disk image"
+packaging=$(tr '\n' ' ' <docs/packaging.md | tr -s ' ')
+holds "Qt $image_qt" "$packaging" || fail "docs/packaging.md does not say \"Qt $image_qt\""
+holds "for macOS $image_macos and later" "$packaging" ||
+    fail "docs/packaging.md does not say \"for macOS $image_macos and later\""
+holds "macOS $image_macos " "$readme_joined" || fail "the README does not say \"macOS $image_macos\""
+while IFS="$tab" read -r file kind phrase; do
+    case $kind in
+    qt) named=${phrase#Qt } wanted=$image_qt ;;
+    qt_minimum) named=${phrase#Qt } named=${named% or later} wanted=$qt_minimum ;;
+    cmake_minimum) named=${phrase#CMake } named=${named% or later} wanted=$cmake_minimum ;;
+    macos_minimum) named=${phrase#for } named=${named#macOS } named=${named%% *} wanted=$image_macos ;;
+    *) continue ;;
+    esac
+    [ "$named" = "$wanted" ] || fail "$file says \"$phrase\": the build's is $wanted"
+done <<<"$phrases"
 grep -q '^\.TH .*"@ORVANE_RELEASE_DATE@" "orvane-gateway-finder @PROJECT_VERSION@"' "$manual" ||
     fail "the manual page's heading does not take its date and version from the build"
 grep -qF "$version" "$manual" && fail "the manual page names the version $version itself"
 
 # Words where the check reads them: no title or sentence in a string of
-# another file (comments and preprocessor lines aside).
-outside=$(grep -nE '"[A-Z][a-z]+ [^"]*"' $(ls src/ui/*.cpp src/discovery/*.cpp | grep -vxE 'src/ui/texts.cpp|src/discovery/scan_failures.cpp') |
-    grep -vE '^[^:]*:[0-9]+:[[:space:]]*(//|#)')
+# another file of src/, a header or not (comments, preprocessor lines and a
+# font's family aside), but what print_texts prints.
+outside=$(grep -nE '"[A-Z][a-z]+[^"]*"' $(find src -type f -name '*.cpp' -o -type f -name '*.h' |
+    grep -vxE 'src/ui/texts.cpp|src/discovery/scan_failures.cpp') |
+    grep -vE '^[^:]*:[0-9]+:[[:space:]]*(//|#)|QFont\(')
 while read -r line; do
-    [ -n "$line" ] && fail "words outside src/ui/texts.cpp and src/discovery/scan_failures.cpp: $line"
+    [ -n "$line" ] || continue
+    literal=${line#*\"} literal=${literal%%\"*}
+    holds "$literal" "$texts" ||
+        fail "words outside src/ui/texts.cpp and src/discovery/scan_failures.cpp: $line"
 done <<<"$outside"
+# Every function of texts.h and of scan_failures.h, whatever its name, and
+# every function of src/ that makes a box, called by the printer.
 printer=tests/print_texts.cpp
-for name in $(sed -nE 's/^[A-Za-z]+ ([a-z_]*(_box|_title|_note))\(.*/\1/p' src/ui/texts.h) \
-    $(sed -nE 's/^QString ([a-z_]+)\(.*/\1/p' src/discovery/scan_failures.h); do
-    grep -qw "$name" "$printer" || fail "$printer does not print $name"
+printed=$(cat "$printer")
+for name in $(sed -nE 's/^[A-Za-z][A-Za-z:<>]* +&?([A-Za-z_][A-Za-z0-9_]*)\(.*/\1/p' src/ui/texts.h src/discovery/scan_failures.h) \
+    $(grep -rhoE 'BoxMessage[[:space:]&*]+[A-Za-z_][A-Za-z0-9_]*\(' src | sed -E 's/^BoxMessage[[:space:]&*]+//; s/\($//' | sort -u); do
+    holds "$name(" "$printed" || fail "$printer does not print $name"
 done
 
 files=0
-architecture=$(cat docs/architecture.md)
 while read -r file; do
     files=$((files + 1))
     holds "\`$file\`" "$architecture" || holds "\`${file##*/}\`" "$architecture" ||

@@ -2,15 +2,25 @@
 // its fields parted by tabs, with "…" wherever the program fills something
 // in (an address, a command, what a command said):
 //   window  TITLE                      a window's title
+//   button  LABEL                      a button of a window or box
+//   option  TEXT                       an option of the selection window, for
+//                                      en0 with 192.168.1.37/255.255.255.0
+//   sentence TEXT                      a line of a window's text
 //   box     TITLE  PARAGRAPH...        a message box, its text by paragraphs
 //   note    TITLE|TITLE  TEXT          a note, and the boxes it stands under
 //   ping    TEXT                       ping's failure where it wrote nothing
 //   dialog  TEXT                       the Mac's administrator prompt
-//   command ARGUMENTS                  a command line of the Linux set, with
-//                                      "interface" and "address" in place
+//   terminal TEXT                      the line on standard error without a
+//                                      display
+//   command SET  ROLE  ARGUMENTS       every command line a set can run, with
+//                                      "<interface>" and "<address>" in place
+//                                      and "<script>" for a script; a role
+//                                      with ":" is another way to the same
+//   pause   NAME  SECONDS              the sweep's pauses, in order
 // Every "Scan Failed" box is printed once for each reason the core gives.
 #include "discovery/commands.h"
 #include "discovery/scan_failures.h"
+#include "discovery/sweep.h"
 #include "ui/report.h"
 #include "ui/texts.h"
 
@@ -72,12 +82,64 @@ void print_notes(const QList<std::pair<QString, std::pair<QString, QString>>> &r
         print({QStringLiteral("note"), under[note].join(u'|'), note});
 }
 
+// Each command line once, in the order the sweep runs them: the flush in
+// every way the rights allow (run as root first), ping, the listing, and
+// the route where the set asks for one.
+void print_commands(const QString &name, const CommandSet &set)
+{
+    // Plain words, which the flush hands to the administrator dialog too.
+    const QString interface = QStringLiteral("interface");
+    const QString address = QStringLiteral("address");
+    QList<QStringList> printed;
+    const auto print_command = [&](const QString &role, QStringList argv) {
+        for (QString &argument : argv) {
+            if (argument == interface || argument == address)
+                argument = u'<' + argument + u'>';
+            else if (argument.contains(u'\n'))
+                argument = QStringLiteral("<script>");
+        }
+        if (printed.contains(argv))
+            return;
+        printed << argv;
+        print({QStringLiteral("command"), name, role, command_text(argv)});
+    };
+    const QList<std::pair<QString, FlushRights>> ways{
+        {QStringLiteral("flush"), {.running_as_root = true}},
+        {QStringLiteral("flush:terminal"), {.at_foreground_terminal = true}},
+        {QStringLiteral("flush:desktop"), {}},
+        {QStringLiteral("flush:terminal without sudo"), {.at_foreground_terminal = true, .sudo_missing = true}}};
+    for (const auto &[role, rights] : ways) {
+        if (const std::optional<QStringList> flush = set.flush(interface, rights))
+            print_command(role, *flush);
+    }
+    for (int pace = 0; pace < set.paces; ++pace)
+        print_command(QStringLiteral("ping"), set.ping(address, pace));
+    print_command(QStringLiteral("listing"), set.listing);
+    if (!set.monitor.isEmpty())
+        print_command(QStringLiteral("monitor"), set.monitor);
+    if (set.route)
+        print_command(QStringLiteral("route"), set.route(address));
+}
+
+void print_pause(const QString &name, std::chrono::duration<double> pause)
+{
+    print({QStringLiteral("pause"), name, QString::number(pause.count())});
+}
+
 } // namespace
 
 int main()
 {
     for (const QString &title : {selection_window_title(), confirmation_window_title(), progress_window_title()})
         print({QStringLiteral("window"), title});
+    for (const QString &label : QStringList{select_button(), cancel_button(), proceed_button()} + try_again_buttons())
+        print({QStringLiteral("button"), label});
+    print({QStringLiteral("option"),
+           interface_option(QStringLiteral("en0"), QStringLiteral("192.168.1.37"), QStringLiteral("255.255.255.0"))});
+    for (const QString &text : {selection_prompt(), subnet_lines(filled, filled), host_count_warning(4094), progress_text()}) {
+        for (const QString &line : paragraphs(text))
+            print({QStringLiteral("sentence"), line});
+    }
 
     for (const BoxMessage &box : {greeting_box(), no_interfaces_box(), selection_canceled_box(),
                                   invalid_subnet_mask_box(filled, filled, filled), local_network_access_box(),
@@ -103,6 +165,11 @@ int main()
                                       .neighbour_table_may_be_full = true,
                                       .some_not_pinged = true,
                                       .link_returned = true};
+    // The report of gateways found starts with its head and a line for each.
+    if (paragraphs(report_text(plain)).mid(0, 2) != QStringList{gateways_found_head(), gateway_line(filled, filled)}) {
+        std::fprintf(stderr, "print_texts: the report does not start with gateways_found_head and a gateway_line\n");
+        return 1;
+    }
     print_box({gateways_found_title(), report_text(plain)});
     print_box(no_gateways_report(none));
     print_notes({{gateways_found_title(), {report_text(plain), report_text(every_note)}},
@@ -111,11 +178,11 @@ int main()
     print({QStringLiteral("ping"), ping_signal_failure()});
     print({QStringLiteral("ping"), ping_status_failure(filled)});
     print({QStringLiteral("dialog"), QString::fromUtf8(BSD_FLUSH_PROMPT)});
+    print({QStringLiteral("terminal"), no_display_line(filled)});
 
-    const CommandSet linux = linux_commands(QStringLiteral("clear-arp-cache"));
-    for (const QStringList &command : {*linux.flush(QStringLiteral("interface"), {.running_as_root = true}),
-                                       linux.ping(QStringLiteral("address"), 0), linux.listing,
-                                       linux.route(QStringLiteral("address"))})
-        print({QStringLiteral("command"), command_text(command)});
+    print_commands(QStringLiteral("linux"), linux_commands(QStringLiteral("clear-arp-cache")));
+    print_commands(QStringLiteral("bsd"), bsd_commands());
+    print_pause(QStringLiteral("after the flush"), PAUSE_AFTER_FLUSH);
+    print_pause(QStringLiteral("after the pings"), PAUSE_AFTER_PINGS);
     return 0;
 }

@@ -54,8 +54,8 @@ int display_subnet_info(const InterfaceEntry &interface, QWidget *root, const Di
         label->setWordWrap(true);
         label->setFixedWidth(350);
     }
-    auto *cancel = ten_character_button(QStringLiteral("Cancel"));
-    auto *proceed = ten_character_button(QStringLiteral("Proceed"));
+    auto *cancel = ten_character_button(cancel_button());
+    auto *proceed = ten_character_button(proceed_button());
 
     auto *frame = new QWidget;
     auto *buttons = new QHBoxLayout(frame);

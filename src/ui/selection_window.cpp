@@ -11,7 +11,7 @@
 
 QString option_text(const InterfaceEntry &entry)
 {
-    return QStringLiteral("%1 - %2 (Subnet Mask: %3)").arg(entry.interface, entry.ip, entry.netmask);
+    return interface_option(entry.interface, entry.ip, entry.netmask);
 }
 
 namespace {
@@ -40,7 +40,7 @@ const InterfaceEntry *select_interface(const QList<InterfaceEntry> &interfaces, 
     // The label names the list to a screen reader (on Linux as the list's
     // label, whose name is the option shown).
     label->setBuddy(combo_box);
-    auto *select = new QPushButton(QStringLiteral("Select"));
+    auto *select = new QPushButton(select_button());
 
     stack_from_top(win, {{label, 5, 5}, {combo_box, 5, 5}, {select, 10, 10}});
 

@@ -10,6 +10,16 @@ QString selection_prompt()
     return QStringLiteral("Choose a network interface:");
 }
 
+QString interface_option(const QString &interface, const QString &ip, const QString &netmask)
+{
+    return QStringLiteral("%1 - %2 (Subnet Mask: %3)").arg(interface, ip, netmask);
+}
+
+QString select_button()
+{
+    return QStringLiteral("Select");
+}
+
 QString confirmation_window_title()
 {
     return QStringLiteral("Network Scan Info");
@@ -23,6 +33,16 @@ QString subnet_lines(const QString &network, const QString &netmask)
 QString host_count_warning(quint64 hosts)
 {
     return QStringLiteral("Total Hosts to be pinged: %1\n\nThis may take a very long time!").arg(hosts);
+}
+
+QString cancel_button()
+{
+    return QStringLiteral("Cancel");
+}
+
+QString proceed_button()
+{
+    return QStringLiteral("Proceed");
 }
 
 QString progress_window_title()
@@ -80,7 +100,7 @@ BoxMessage local_network_not_allowed_yet_box()
 
 QStringList try_again_buttons()
 {
-    return {QStringLiteral("Try Again"), QStringLiteral("Cancel")};
+    return {QStringLiteral("Try Again"), cancel_button()};
 }
 
 BoxMessage local_network_denied_box()
@@ -146,4 +166,9 @@ QString link_returned_note()
 {
     return QStringLiteral("The network link was lost for a moment during the scan; the addresses pinged meanwhile "
                           "were pinged again, but an Orvane Gateway that did not answer again may be missing.");
+}
+
+QString no_display_line(const QString &qt_said)
+{
+    return QStringLiteral("orvane-gateway-finder: no display to show windows on: %1").arg(qt_said);
 }

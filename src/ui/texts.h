@@ -14,14 +14,19 @@ struct BoxMessage {
     QString text;
 };
 
-// The windows: their titles and the sentences in them.
+// The windows: their titles, the sentences and buttons in them.
 QString selection_window_title();
 QString selection_prompt();
+// "en0 - 192.168.1.37 (Subnet Mask: 255.255.255.0)"
+QString interface_option(const QString &interface, const QString &ip, const QString &netmask);
+QString select_button();
 QString confirmation_window_title();
 // "Scanning subnet: ...\nSubnet Mask: ...", then for any mask other than
 // 255.255.255.0 the count and the warning (host_count_warning).
 QString subnet_lines(const QString &network, const QString &netmask);
 QString host_count_warning(quint64 hosts);
+QString cancel_button();
+QString proceed_button();
 QString progress_window_title();
 QString progress_text();
 
@@ -49,3 +54,6 @@ QString table_may_be_full_note();
 QString some_not_pinged_note();
 QString link_lost_note();
 QString link_returned_note();
+
+// The one line on standard error where there is no display, with what Qt said.
+QString no_display_line(const QString &qt_said);
