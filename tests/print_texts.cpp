@@ -103,6 +103,9 @@ void print_commands(const QString &name, const CommandSet &set)
         printed << argv;
         print({QStringLiteral("command"), name, role, command_text(argv)});
     };
+    // In the order the sweep first runs them.
+    if (set.route)
+        print_command(QStringLiteral("route"), set.route(address));
     const QList<std::pair<QString, FlushRights>> ways{
         {QStringLiteral("flush"), {.running_as_root = true}},
         {QStringLiteral("flush:terminal"), {.at_foreground_terminal = true}},
@@ -112,13 +115,11 @@ void print_commands(const QString &name, const CommandSet &set)
         if (const std::optional<QStringList> flush = set.flush(interface, rights))
             print_command(role, *flush);
     }
+    if (!set.monitor.isEmpty())
+        print_command(QStringLiteral("monitor"), set.monitor);
     for (int pace = 0; pace < set.paces; ++pace)
         print_command(QStringLiteral("ping"), set.ping(address, pace));
     print_command(QStringLiteral("listing"), set.listing);
-    if (!set.monitor.isEmpty())
-        print_command(QStringLiteral("monitor"), set.monitor);
-    if (set.route)
-        print_command(QStringLiteral("route"), set.route(address));
 }
 
 void print_pause(const QString &name, std::chrono::duration<double> pause)

@@ -240,7 +240,8 @@ MonitorEvents read_linux_monitor(const QString &lines)
         if (!is_neighbour && !line.startsWith(link))
             continue;
         QStringList fields = listing_fields(line.sliced(is_neighbour ? neigh.size() : link.size()));
-        const bool is_deleted = fields.value(0) == QLatin1String("Deleted");
+        // ip writes "Deleted" before an entry or a link that went.
+        const bool is_deleted = fields.value(0).compare(QLatin1String("deleted"), Qt::CaseInsensitive) == 0;
         if (is_deleted)
             fields.removeFirst();
         if (is_neighbour) {
