@@ -1189,6 +1189,37 @@ private slots:
     // gateway it could not tell of is seen there. A link it tells has lost
     // its carrier went, even where the looks find it up and its count of
     // carrier changes is not shown: what was pinged since is pinged again.
+    // The link lost for good right after a gateway answered: what the
+    // monitor told of it before the link went is reported, with the note.
+    void link_lost_after_the_monitor_told()
+    {
+        const InterfaceEntry entry{"en0", "10.0.0.1", "255.255.255.240"};
+        const CommandSet commands = linux_commands(QString());
+        FakeSystem fake;
+        fake.command_time = std::chrono::milliseconds(100);
+        const auto pings = [log = fake.log] {
+            return std::count_if(log->commands.cbegin(), log->commands.cend(),
+                                 [](const QStringList &argv) { return argv.first() == "ping"; });
+        };
+        fake.link_state = [pings](const QString &) { return std::optional(link(pings() < 9, {"10.0.0.1"})); };
+        fake.answer = [](const QStringList &argv) { return argv.first() == "ping" ? exited(1) : exited(0); };
+        const auto told = std::make_shared<bool>(false);
+        fake.stream = [pings, told](std::chrono::milliseconds) {
+            StreamText text;
+            if (pings() >= 9 && !std::exchange(*told, true))
+                text.output = "[NEIGH]10.0.0.9 dev en0 lladdr 00:08:00:4a:1c:2f REACHABLE \n";
+            return text;
+        };
+        const ScanSystem system = fake.system(commands);
+        const Sweep sweep = ping_subnet(entry, system);
+        QVERIFY(sweep.link_lost);
+        QCOMPARE(fake.log->commands.count(commands.ping("10.0.0.10", 0)), 0);
+        const ScanResult result = conclude(sweep, [&] { return find_orvane_gateways(system, sweep.watch); });
+        QCOMPARE(result.error, std::optional<QString>());
+        QCOMPARE(result.gateways, (QList<GatewayEntry>{{"10.0.0.9", "0:8:0:4a:1c:2f", "en0"}}));
+        QVERIFY(result.link_lost);
+    }
+
     void table_stream_data()
     {
         QTest::addColumn<QStringList>("takes");

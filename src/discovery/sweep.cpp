@@ -84,6 +84,14 @@ bool link_returned(Sweep &sweep, LinkWatch &link, Progress &at, const ScanSystem
     return true;
 }
 
+// The link did not come back: what the monitor told before it went is kept.
+Sweep link_lost_for_good(Sweep &sweep, TableLook &table, const LinkWatch &link, const ScanSystem &system)
+{
+    take_what_the_monitor_told(table, sweep.watch, link.interface, system);
+    sweep.link_lost = true;
+    return sweep;
+}
+
 } // namespace
 
 Sweep ping_subnet(const InterfaceEntry &interface, const ScanSystem &system)
@@ -127,30 +135,26 @@ Sweep ping_subnet(const InterfaceEntry &interface, const ScanSystem &system)
     const quint64 count = host_count(*network);
     while (true) {
         while (at.next < count) {
-            if (system.link_state && system.now() - last_look >= LINK_CHECK_INTERVAL) {
-                last_look = system.now();
-                if (!link_held(link, system.link_state(link.interface))) {
-                    if (!link_returned(sweep, link, at, system)) {
-                        sweep.link_lost = true;
-                        return sweep;
-                    }
-                    last_look = system.now();
-                    continue;
-                }
-                at.held_from = at.read_at;
-            }
+            // What the table showed comes first: a link that is lost for
+            // good takes nothing that the table or its monitor told before.
             const TableTaken taken = take_what_the_table_showed(table, sweep.watch, link.interface, system);
-            // The monitor told of a flap that the looks may not see.
-            if (taken.carrier_lost) {
-                if (!link_returned(sweep, link, at, system)) {
-                    sweep.link_lost = true;
-                    return sweep;
-                }
+            // The monitor tells of a flap that the looks may not see.
+            bool lost = taken.carrier_lost;
+            const bool look_due = system.link_state && system.now() - last_look >= LINK_CHECK_INTERVAL;
+            if (!lost && look_due) {
+                last_look = system.now();
+                lost = !link_held(link, system.link_state(link.interface));
+            }
+            if (lost) {
+                if (!link_returned(sweep, link, at, system))
+                    return link_lost_for_good(sweep, table, link, system);
                 last_look = system.now();
                 continue;
             }
             if (taken.taken)
                 at.read_at = at.next;
+            if (look_due)
+                at.held_from = at.read_at;
             const quint32 address = host_address(*network, at.next);
             const std::optional<Probe> probe = check ? probe_before_ping(*check, address, system) : std::nullopt;
             const CommandResult result = ping_once(ipv4_text(address), pace, system);
@@ -173,10 +177,8 @@ Sweep ping_subnet(const InterfaceEntry &interface, const ScanSystem &system)
         if (sweep.tally.not_sent == sweep.tally.pings ||
             pause_holding_link(PAUSE_AFTER_PINGS, link, table, sweep.watch, system))
             return sweep;
-        if (!link_returned(sweep, link, at, system)) {
-            sweep.link_lost = true;
-            return sweep;
-        }
+        if (!link_returned(sweep, link, at, system))
+            return link_lost_for_good(sweep, table, link, system);
         last_look = system.now();
     }
 }
