@@ -499,9 +499,11 @@ case_full_neighbour_table() {
     look selection "Select Network Interface" && press Tab space || return 1
     look confirmation "Network Scan Info" && says confirmation "Total Hosts to be pinged: 2046" && press Tab space ||
         return 1
+    # The limit is shown in the machine's first network namespace alone: in
+    # the program's, the kernel's default is taken, and the report says so.
     look report "Orvane Gateways Found" &&
-        says report "The following Orvane Gateways were detected:" "The system's neighbour table was full, so" \
-            "some Orvane Gateways may be missing." &&
+        says report "The following Orvane Gateways were detected:" \
+            "The system's neighbour table may have been full, so" "some Orvane Gateways may be missing." &&
         never_says report "$not_cleared" || return 1
     local resolved
     resolved=$(lab_in_program ip -4 neigh show dev en0 | grep -c lladdr)
