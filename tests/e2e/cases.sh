@@ -1319,7 +1319,7 @@ declare -A setup_rows=(
     [narrow_route_cable_pulled]='lan 10.80.0.10/22 10.80.0.20 10.80.0.21 10.80.3.250;
         lab_add_container_bridge br-ogf 10.80.0.1/30 02:42:ac:11:00:02 10.80.0.2/30 | 10.80.0.10 |
         started 10.80.1.0 | cable_out | found 10.80.0.20 10.80.0.21 | - |
-        link was lost during the scan and did not come back | -'
+        The network link was lost during the scan | -'
     [narrow_route_container_stops]='lan 10.80.0.10/23 10.80.0.20 10.80.0.21 10.80.1.250;
         lab_add_container_bridge br-ogf 10.80.0.1/30 02:42:ac:11:00:02 10.80.0.2/30 | 10.80.0.10 |
         started 10.80.0.3 | lab_stop_container | found 10.80.0.20 10.80.0.21 10.80.1.250 | - | - |
@@ -1327,7 +1327,7 @@ declare -A setup_rows=(
     # The cable pulled right after the first gateway answered, before a
     # read of the table could come: that gateway is still reported.
     [lost_after_first_answer]='lan 10.80.0.1/22 10.80.0.2 10.80.3.250 | - | held 10.80.0.2 | cable_out |
-        found 10.80.0.2 | - | link was lost during the scan and did not come back | had been seen'
+        found 10.80.0.2 | - | The network link was lost during the scan | had been seen'
     # The cable pulled before any gateway answered: the scan fails, saying
     # that none had been seen yet.
     [lost_before_seen]='lan 10.80.0.1/22 10.80.3.250 | - | started 10.80.1.0 | cable_out | failed | - |
