@@ -94,7 +94,8 @@ plant packaging/orvane-gateway-finder.1.in sed 's/after a pause of 2 seconds/aft
 # reads them in the sources alone.
 catches "a box made by a function whose name does not end in _box" \
     'does not print no_choice_made'
-plant src/ui/flow.h awk '{ print } END { print "BoxMessage no_choice_made();" }'
+plant src/ui/flow.h awk '{ print } /^#include "discovery_seams.h"$/ { print "#include \"texts.h\"" }
+    END { print "BoxMessage no_choice_made();" }'
 catches "a box whose words stand in a header" \
     'words outside .*Choice Lost'
 plant src/ui/report.h \
