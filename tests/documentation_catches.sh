@@ -160,17 +160,26 @@ catches "the pause after the flush changed" \
 plant src/discovery/sweep.h sed 's/PAUSE_AFTER_FLUSH{2}/PAUSE_AFTER_FLUSH{4}/'
 plant print_texts awk -F "$tab" -v OFS="$tab" '$1 == "pause" && $2 == "after the flush" && $3 == "2" { $3 = "4" } { print }'
 
-# The checks side by side, each case's printer where it has one.
+# The checks side by side, each case's printer where it has one: in a
+# process group of their own, which a signal ends at once, while the script
+# waits for it.
 export source_dir print_texts version release_date
-i=0
-while [ $i -le $cases ]; do
-    echo "$work/case$i"
-    i=$((i + 1))
-done | xargs -n 1 -P "$("$source_dir/scripts/cores")" bash -c '
-    printer=$print_texts
-    [ -x "$1/print_texts" ] && printer=$1/print_texts
-    bash "$source_dir/tests/documentation.sh" "$1/tree" "$printer" "$version" "$release_date" >"$1/said" 2>&1
-    echo $? >"$1/status"' check
+set -m
+{
+    i=0
+    while [ $i -le $cases ]; do
+        echo "$work/case$i"
+        i=$((i + 1))
+    done | xargs -n 1 -P "$("$source_dir/scripts/cores")" bash -c '
+        printer=$print_texts
+        [ -x "$1/print_texts" ] && printer=$1/print_texts
+        bash "$source_dir/tests/documentation.sh" "$1/tree" "$printer" "$version" "$release_date" >"$1/said" 2>&1
+        echo $? >"$1/status"' check
+} &
+checks=$!
+set +m
+trap 'kill -TERM -- -$checks 2>/dev/null; exit 1' INT TERM HUP
+wait $checks
 
 i=0
 while [ $i -le $cases ]; do
