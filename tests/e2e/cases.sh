@@ -501,10 +501,10 @@ case_full_neighbour_table() {
         return 1
     # The limit is shown in the machine's first network namespace alone: in
     # the program's, the kernel's default is taken, and the report says so.
-    look report "Orvane Gateways Found" &&
-        says report "The following Orvane Gateways were detected:" \
-            "The system's neighbour table may have been full, so" "some Orvane Gateways may be missing." &&
-        never_says report "$not_cleared" || return 1
+    look report "Orvane Gateways Found" && says report "The following Orvane Gateways were detected:" &&
+        reads_in_report "The system's neighbour table may have been full, so some Orvane Gateways may be missing." ||
+        { echo "no note that the table may have been full:"; sed 's/^/  | /' "$artifacts/report.txt"; return 1; }
+    never_says report "$not_cleared" || return 1
     local resolved
     resolved=$(lab_in_program ip -4 neigh show dev en0 | grep -c lladdr)
     echo "resolved neighbours at the report: $resolved of 2045"
