@@ -18,8 +18,27 @@ desktop_start() {
     echo "$display $(file_identity "/tmp/.X11-unix/X$display")" >"$display_file"
     rm -f "$display_file.new"
     export DISPLAY=":$display"
-    openbox >/dev/null 2>&1 &
-    waits_for window_manager_runs || lab_fail "openbox did not start"
+    window_manager_start
+    waits_for window_manager_runs || lab_fail "openbox did not start (artifacts/openbox.log)"
+}
+
+# window_manager_start: openbox, started again where it ended before it
+# took the display (seen once among a suite's cases side by side), at most
+# three times; what it said goes to the artifacts.
+window_manager_start() {
+    openbox >>"$artifacts/openbox.log" 2>&1 &
+    window_manager_pid=$!
+    window_manager_starts=1
+}
+
+window_manager_runs() {
+    wmctrl -m >/dev/null 2>&1 && return 0
+    if ! kill -0 "$window_manager_pid" 2>/dev/null && [ "$window_manager_starts" -lt 3 ]; then
+        openbox >>"$artifacts/openbox.log" 2>&1 &
+        window_manager_pid=$!
+        window_manager_starts=$((window_manager_starts + 1))
+    fi
+    return 1
 }
 
 # desktop_stop: Xvfb ends by SIGTERM, which removes its socket; the
@@ -29,10 +48,6 @@ desktop_stop() {
     kill -TERM "$xvfb_pid" 2>/dev/null
     wait "$xvfb_pid" 2>/dev/null
     xvfb_pid=
-}
-
-window_manager_runs() {
-    wmctrl -m >/dev/null 2>&1
 }
 
 # The waits. Each looks every tenth of a second for as long as the case
