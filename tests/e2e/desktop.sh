@@ -4,6 +4,15 @@
 
 artifacts=${artifacts:-.}
 
+# nap SECONDS: a pause that starts no process: a read that times out on a
+# pipe of the case's own, which nothing writes to. The waits below look
+# several times a second, and starting a process is the dearest thing they
+# do (on a virtual machine, many milliseconds of processor time each).
+exec {nap_fd}<> <(:)
+nap() {
+    read -r -t "$1" -u "$nap_fd" _ || :
+}
+
 # desktop_start: Xvfb on a display that it picks itself (-displayfd: the
 # first whose socket no other server holds, so cases started side by side
 # never clash), with openbox running on it. The display, and its socket's
@@ -50,7 +59,7 @@ desktop_stop() {
     xvfb_pid=
 }
 
-# The waits. Each looks every tenth of a second for as long as the case
+# The waits. Each looks every fifth of a second for as long as the case
 # may, until $give_up_at (run_case.sh: 20 seconds before the case's own
 # limit, so that the wait, not the watch, says what did not come). One for
 # a window also gives up once 30 seconds have passed since the program's
@@ -62,7 +71,7 @@ desktop_stop() {
 waits_for() {
     until "$@"; do
         [ $SECONDS -lt "$give_up_at" ] || return 1
-        sleep 0.1
+        nap 0.2
     done
 }
 
@@ -75,7 +84,7 @@ waits_on_the_program() {
             scan_works && worked=$SECONDS
         fi
         [ $((SECONDS - worked)) -lt 30 ] && [ $SECONDS -lt "$give_up_at" ] || return 1
-        sleep 0.1
+        nap 0.2
     done
 }
 
@@ -84,14 +93,17 @@ waits_on_the_program() {
 # address, each too short-lived to be caught by name).
 scan_works() {
     local now
-    now=$(ip netns pids "$lab_prefix-app" 2>/dev/null | paste -sd,)
+    now=$(ip netns pids "$lab_prefix-app" 2>/dev/null)
     [ "$now" != "${namespace_processes:-}" ] && { namespace_processes=$now; return 0; }
     shown "Scanning Network"
 }
 
 # shown TITLE: a visible window of that exact title stands; its id is in $shown_id.
 shown() {
-    shown_id=$(xdotool search --onlyvisible --name "^$1\$" 2>/dev/null | head -n 1) && [ -n "$shown_id" ]
+    local ids
+    ids=$(xdotool search --onlyvisible --name "^$1\$" 2>/dev/null)
+    shown_id=${ids%%$'\n'*}
+    [ -n "$shown_id" ]
 }
 
 not_shown() {
@@ -104,7 +116,7 @@ wait_window() {
     waits_on_the_program shown "$1" || { echo "no window \"$1\" appeared; windows: $(wmctrl -l)" >&2; return 1; }
     local id=$shown_id
     xdotool windowactivate --sync "$id" 2>/dev/null
-    sleep 0.3
+    nap 0.3
     echo "$id"
 }
 
@@ -128,7 +140,7 @@ look() {
 
 press() {
     xdotool key --clearmodifiers "$@"
-    sleep 0.2
+    nap 0.2
 }
 
 close_window() {
