@@ -637,11 +637,14 @@ standins_create() {
 }
 
 # write_standin NAME BODY: a stand-in command that logs its argument vector
-# with the time, on one line ("|" for a line break), then runs BODY.
+# with the time, on one line ("|" for a line break), then runs BODY. Its
+# log line starts no process: a sweep runs a stand-in for every address.
+# (The time's point is the locale's.)
 write_standin() {
     cat >"$standins/$1" <<STANDIN
-#!/bin/sh
-echo "\$(date +%s.%N) $1 \$(printf '%s' "\$*" | tr '\n' '|')" >>"\$COMMAND_LOG"
+#!/bin/bash
+arguments="\$*"
+echo "\${EPOCHREALTIME/,/.} $1 \${arguments//\$'\\n'/|}" >>"\$COMMAND_LOG"
 $2
 STANDIN
     chmod 755 "$standins/$1"
@@ -1519,7 +1522,7 @@ answers_for_all() {
 stand_in_ping() {
     write_standin ping "$(command -v ping) \"\$@\"
 status=\$?
-echo \"\$(date +%s.%N) ended ping \$*\" >>\"\$COMMAND_LOG\"
+echo \"\${EPOCHREALTIME/,/.} ended ping \$*\" >>\"\$COMMAND_LOG\"
 for last; do :; done
 tries=0
 while [ \"\$last\" = \"\${HOLD_AFTER:-}\" ] && [ ! -e \"\$HOLD_RELEASE\" ] && [ \$tries -lt 6000 ]; do
