@@ -901,7 +901,13 @@ case_interface_down() {
 # too long for a message box: 20 times over, every window and box, the long
 # report among them, stands whole inside the window manager's work area,
 # frame and title bar included, however the window manager placed it first.
-case_windows_on_the_work_area() {
+# The 20 runs are four cases of five, on desktops of their own, side by side.
+for part in 1 2 3 4; do
+    eval "case_windows_on_the_work_area_$part() { windows_on_the_work_area 5; }"
+done
+
+# windows_on_the_work_area RUNS
+windows_on_the_work_area() {
     lab_create
     lab_add_program 192.168.77.10/30
     standins_create
@@ -912,7 +918,7 @@ host=1
 while [ $host -le 120 ]; do echo "10.1.0.$host dev en1 lladdr 00:08:00:4a:1c:2f STALE"; host=$((host + 1)); done'
     panel_start 200 || return 1
     local run title
-    for run in $(seq 1 20); do
+    for run in $(seq 1 "$1"); do
         start_program "$program" PATH="$standins:$PATH" COMMAND_LOG="$command_log"
         for title in "Orvane Gateway Finder" "Select Network Interface" "Network Scan Info" "Scanning Network" \
             "Orvane Gateways Found"; do
@@ -924,7 +930,7 @@ while [ $host -le 120 ]; do echo "10.1.0.$host dev en1 lladdr 00:08:00:4a:1c:2f 
         done
         ends_with 0 || return 1
     done
-    echo "20 runs, every window whole inside the work area $(work_area | tr ' ' ,)"
+    echo "$1 runs, every window whole inside the work area $(work_area | tr ' ' ,)"
 }
 
 # Started 10 times on the same screen, the greeting and the box after it
