@@ -28,7 +28,7 @@ build() {
         unset SOURCE_DATE_EPOCH
         git clone --quiet --no-checkout "$source_dir" "$2" && git -C "$2" checkout --quiet "$commit" &&
             cmake -S "$2" -B "$2/build" -DCMAKE_BUILD_TYPE=Release -DBUILD_TESTING=OFF >"$2.log" 2>&1 &&
-            cmake --build "$2/build" --parallel "$("$source_dir/scripts/cores")" >>"$2.log" 2>&1 &&
+            nice -n 10 cmake --build "$2/build" --parallel "$("$source_dir/scripts/cores")" >>"$2.log" 2>&1 &&
             (cd "$2/build" && cpack -G DEB >>"$2.log" 2>&1)
     ) || { tail -n 30 "$2.log" >&2; return 1; }
     ls "$2"/build/orvane-gateway-finder_*.deb
