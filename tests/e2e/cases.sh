@@ -639,7 +639,7 @@ standins_create() {
 # write_standin NAME BODY: a stand-in command that logs its argument vector
 # with the time, on one line ("|" for a line break), then runs BODY. Its
 # log line starts no process: a sweep runs a stand-in for every address.
-# (The time's point is the locale's.)
+# (EPOCHREALTIME writes the locale's decimal point: made a dot.)
 write_standin() {
     cat >"$standins/$1" <<STANDIN
 #!/bin/bash
@@ -906,7 +906,7 @@ for part in 1 2 3 4; do
     eval "case_windows_on_the_work_area_$part() { windows_on_the_work_area 5; }"
 done
 
-# windows_on_the_work_area RUNS
+# windows_on_the_work_area RUNS: the case above, RUNS times on one desktop.
 windows_on_the_work_area() {
     lab_create
     lab_add_program 192.168.77.10/30

@@ -38,10 +38,7 @@ declare -A case_uses=(
     [desktop_flush_right_password]="script timeout mkfifo pkexec pkttyagent chpasswd dbus-daemon dbus-send"
     [desktop_flush_wrong_password]="script timeout mkfifo pkexec pkttyagent chpasswd dbus-daemon dbus-send"
     [desktop_flush]="mkfifo"
-    [windows_on_the_work_area_1]="xmessage xprop xwininfo"
-    [windows_on_the_work_area_2]="xmessage xprop xwininfo"
-    [windows_on_the_work_area_3]="xmessage xprop xwininfo"
-    [windows_on_the_work_area_4]="xmessage xprop xwininfo"
+    [windows_on_the_work_area]="xmessage xprop xwininfo"
     [greeting_at_one_place]="xprop xwininfo"
     [bsd_interface_down]="script"
     [firewall_rejects]="nft"
@@ -51,7 +48,9 @@ declare -A case_uses=(
     [installed_package]="cpack dpkg-deb dpkg-query apt-get lintian appstreamcli desktop-file-validate xprop dbus-daemon dbus-send pkcheck"
 )
 source "$here/../needs.sh"
-needs "end-to-end case $case_name" root "${all_cases_use[@]}" ${case_uses[$case_name]:-}
+# A case that is one part of several (NAME_1, NAME_2, ...) uses what NAME does.
+uses=${case_uses[$case_name]:-${case_uses[${case_name%_[0-9]}]:-}}
+needs "end-to-end case $case_name" root "${all_cases_use[@]}" $uses
 
 rm -rf "$artifacts" && mkdir -p "$artifacts"
 source "$here/lab.sh"
