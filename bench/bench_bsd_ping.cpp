@@ -12,8 +12,8 @@
 
 #include "discovery/command_runner.h"
 #include "discovery/commands.h"
-#include "discovery/ping_pace.h"
 #include "discovery/scan_network.h"
+#include "discovery/sweep.h"
 #include "median.h"
 
 #include <chrono>

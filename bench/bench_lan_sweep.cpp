@@ -8,8 +8,8 @@
 //
 //   bench_lan_sweep INTERFACE IP NETMASK [no-reads]
 
-#include "discovery/gateways.h"
 #include "discovery/interfaces.h"
+#include "discovery/neighbour_table.h"
 #include "discovery/sweep.h"
 
 #include <QCoreApplication>

@@ -1,5 +1,5 @@
 #include "discovery/command_runner.h"
-#include "discovery/gateways.h"
+#include "discovery/neighbour_table.h"
 #include "discovery/sweep.h"
 #include "fake_system.h"
 #include "stand_ins.h"

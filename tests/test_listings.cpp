@@ -1,4 +1,4 @@
-#include "discovery/gateways.h"
+#include "discovery/neighbour_table.h"
 #include "fake_system.h"
 
 #include <QFile>

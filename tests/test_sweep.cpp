@@ -1,4 +1,4 @@
-#include "discovery/gateways.h"
+#include "discovery/neighbour_table.h"
 #include "discovery/scan_failures.h"
 #include "discovery/sweep.h"
 #include "fake_system.h"

@@ -1,6 +1,6 @@
 #include "neighbour_table.h"
 
-#include "orvane_range.h"
+#include "scan_failures.h"
 
 #include <QHostAddress>
 #include <QSet>
@@ -98,4 +98,21 @@ QList<NeighbourEntry> with_neighbours_gone(const QList<NeighbourEntry> &final_re
 bool neighbour_table_was_full(qsizetype entries, std::optional<qsizetype> limit)
 {
     return limit && entries >= *limit - *limit / 64;
+}
+
+GatewaySearch find_orvane_gateways(const ScanSystem &system, const NeighbourWatch &watch)
+{
+    const QStringList &listing = system.commands.listing;
+    const TableRead read = read_neighbour_table(system);
+    if (!read.result.started) {
+        return {{}, not_started_reason(command_text(listing), read.result.start_error)};
+    }
+    // Whatever a failing listing did print is still read.
+    if (read.result.failed && read.result.standard_output.trimmed().isEmpty())
+        return {{}, command_failed_reason(command_text(listing), read.result.standard_error.trimmed())};
+    const std::optional<NeighbourLimit> limit = system.commands.neighbour_table_limit();
+    return {match_gateways(with_neighbours_gone(read.neighbours, watch.seen)), std::nullopt,
+            neighbour_table_was_full(std::max(read.entries, watch.largest_listing),
+                                     limit ? std::optional(limit->entries) : std::nullopt),
+            limit && limit->read};
 }

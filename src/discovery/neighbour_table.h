@@ -2,6 +2,7 @@
 
 #include "command_runner.h"
 #include "commands.h"
+#include "orvane_range.h"
 #include "scan_system.h"
 
 #include <QHash>
@@ -73,3 +74,22 @@ QList<NeighbourEntry> with_neighbours_gone(const QList<NeighbourEntry> &final_re
 // the whole system's, so entries of other network namespaces, which the
 // listing does not show, count too: within 1/64 of the limit is full.
 bool neighbour_table_was_full(qsizetype entries, std::optional<qsizetype> limit);
+
+// --- The final read
+
+struct GatewaySearch {
+    QList<GatewayEntry> gateways;
+    // Set when the listing could not be had, so that no empty list is taken
+    // for "no gateway found".
+    std::optional<QString> error;
+    // A read was at the system's neighbour table limit: neighbours that the
+    // system could not hold may never have been resolved.
+    bool neighbour_table_full = false;
+    // The limit was read from the system, not assumed.
+    bool neighbour_limit_read = false;
+};
+
+// Reads the ARP listing after the sweep and picks out the Orvane gateways
+// among its neighbours and those the sweep's reads saw that it no longer
+// holds.
+GatewaySearch find_orvane_gateways(const ScanSystem &system, const NeighbourWatch &watch);
