@@ -3,11 +3,18 @@
 # OCR reads the digit in "en0" as a letter as often as not, so the options are
 # checked from the address on; the in-process UI tests check their whole text.
 
+# greet: the greeting, its words read, closed with Return.
 greet() {
     look greeting "Orvane Gateway Finder" &&
         says greeting "This program will help you find the IP address of one or more Orvane" \
             "Gateways on a network." &&
         press Return
+}
+
+# pass_greeting: the greeting, closed with Return, its words unread: greet
+# reads them where a case first meets each build's greeting.
+pass_greeting() {
+    look greeting "Orvane Gateway Finder" && press Return
 }
 
 # What the report adds when the flush did not succeed (its first words: OCR
@@ -16,6 +23,7 @@ not_cleared="The ARP cache could not be cleared"
 
 # The lines of the report that name a gateway.
 gateway_lines() {
+    read_back "$1" || return 1
     grep -o 'IP: .*' "$artifacts/$1.txt" | sed 's/[[:space:]]*$//'
 }
 
@@ -56,7 +64,7 @@ case_none_found() {
     lab_add_host 00:08:00:50:1c:2f 10.77.0.50/24
     lab_add_host 00:08:00:3f:1c:2f 10.77.0.51/24
     start_program
-    greet || return 1
+    pass_greeting || return 1
     look selection "Select Network Interface" && press Tab space || return 1
     look confirmation "Network Scan Info" && press Tab space || return 1
     wait_window "Scanning Network" >/dev/null && close_window "Scanning Network" && wait_gone "Scanning Network" ||
@@ -72,7 +80,7 @@ case_no_qualifying_address() {
     lab_create
     lab_add_program 203.0.113.10/24
     start_program
-    greet || return 1
+    pass_greeting || return 1
     look no-interfaces "No Interfaces Found" &&
         says no-interfaces "No matching network interfaces found in the allowed subnets." || return 1
     press Return
@@ -83,7 +91,7 @@ case_selection_closed() {
     lab_create
     lab_add_program 192.168.77.10/24
     start_program
-    greet || return 1
+    pass_greeting || return 1
     look selection "Select Network Interface" && close_window "Select Network Interface" || return 1
     look canceled "Selection Canceled" &&
         says canceled "No network interface was selected. Exiting." || return 1
@@ -96,7 +104,7 @@ case_cancel() {
     lab_create
     lab_add_program 192.168.77.10/24
     start_program
-    greet || return 1
+    pass_greeting || return 1
     look selection "Select Network Interface" && press Tab space || return 1
     look confirmation "Network Scan Info" && press space || return 1
     ends_with 0
@@ -110,7 +118,7 @@ case_second_address() {
     lab_add_host 00:08:00:4a:1c:2f 192.168.77.40/24
     capture_start
     start_program
-    greet || return 1
+    pass_greeting || return 1
     look selection "Select Network Interface" &&
         says selection "- 192.168.77.10 (Subnet Mask: 255.255.255.0)" || return 1
     press Down
@@ -154,7 +162,7 @@ case_on_the_wire() {
     program_mac=$(ip -n "$lab_prefix-app" -br link show en0 | awk '{ print $3 }')
     capture_start
     start_program
-    greet || return 1
+    pass_greeting || return 1
     look selection "Select Network Interface" && press Tab space || return 1
     look confirmation "Network Scan Info" && press Tab space || return 1
     look report "Orvane Gateways Found" && press Return && ends_with 0 || return 1
@@ -495,7 +503,7 @@ case_full_neighbour_table() {
     lab_add_host 00:08:00:4a:1c:2f 10.78.0.2/21
     answers_for_all 10.78.0.0/21 10.78.0.1 || return 1
     start_program
-    greet || return 1
+    pass_greeting || return 1
     look selection "Select Network Interface" && press Tab space || return 1
     look confirmation "Network Scan Info" && says confirmation "Total Hosts to be pinged: 2046" && press Tab space ||
         return 1
@@ -543,7 +551,7 @@ RULE
     polkit_start || return 1
     program_terminal=none
     start_program "$program" PATH="$standins:$PATH"
-    greet || return 1
+    pass_greeting || return 1
     look selection "Select Network Interface" && press Tab space || return 1
     look confirmation "Network Scan Info" || return 1
     # pkexec asks for the process that started it: the program's own.
@@ -589,7 +597,7 @@ desktop_flush_lab() {
 
 # Through the windows to Proceed, with the default choices.
 start_the_scan() {
-    greet || return 1
+    pass_greeting || return 1
     look selection "Select Network Interface" && press Tab space || return 1
     look confirmation "Network Scan Info" && press Tab space
 }
@@ -859,7 +867,7 @@ case_busy_site() {
         ip -n "$namespace" neigh replace 10.79.0.1 lladdr "$program_mac" dev eth0 nud permanent || return 1
     done
     start_program
-    greet || return 1
+    pass_greeting || return 1
     look selection "Select Network Interface" && press Tab space || return 1
     look confirmation "Network Scan Info" && says confirmation "Total Hosts to be pinged: 4094" && press Tab space ||
         return 1
@@ -884,7 +892,7 @@ case_interface_down() {
     lab_add_program 192.168.77.10/24
     lab_add_host 00:08:00:4a:1c:2f 192.168.77.40/24
     start_program
-    greet || return 1
+    pass_greeting || return 1
     look selection "Select Network Interface" && press Tab space || return 1
     look confirmation "Network Scan Info" || return 1
     lab_in_program ip addr flush dev en0 && lab_in_program ip link set en0 down || return 1
@@ -1099,7 +1107,7 @@ case_dual_homed() {
     lab_in_program ip -4 route get 192.168.77.40 | grep -q ' dev en0 ' ||
         { echo "the subnet is not sent out of en0:"; lab_in_program ip -4 route; return 1; }
     start_program
-    greet && choose_address "- 192.168.77.21 (Subnet Mask: 255.255.255.0)" || return 1
+    pass_greeting && choose_address "- 192.168.77.21 (Subnet Mask: 255.255.255.0)" || return 1
     finds_the_gateway "IP: 192.168.77.40 - MAC: 0:8:0:4a:1c:2f"
 }
 
@@ -1110,7 +1118,7 @@ case_same_subnet_address() {
     lab_add_program 192.168.77.1/24 192.168.77.7/24
     lab_add_host 00:08:00:4a:1c:2f 192.168.77.40/24
     start_program
-    greet && choose_address "- 192.168.77.7 (Subnet Mask: 255.255.255.0)" || return 1
+    pass_greeting && choose_address "- 192.168.77.7 (Subnet Mask: 255.255.255.0)" || return 1
     finds_the_gateway "IP: 192.168.77.40 - MAC: 0:8:0:4a:1c:2f"
 }
 
@@ -1136,7 +1144,7 @@ case_loopback_address() {
     lab_in_program ip addr add 192.168.77.1/32 dev lo || return 1
     lab_add_host 00:08:00:4a:1c:2f 192.168.77.40/24
     start_program
-    greet || return 1
+    pass_greeting || return 1
     look selection "Select Network Interface" && says selection "- 192.168.77.1 (Subnet Mask: 255.255.255.255)" ||
         return 1
     press Down
@@ -1158,6 +1166,7 @@ choose_address() {
 # choose_option TEXT: the same, to the confirmation.
 choose_option() {
     look selection "Select Network Interface" || return 1
+    read_back selection || return 1
     if ! grep -qF -- "$1" "$artifacts/selection.txt"; then
         press Down
         look selection "Select Network Interface" && says selection "$1" || return 1
@@ -1378,7 +1387,7 @@ setup_case() {
     [ "${moment% *}" = held ] && hold=${moment#held }
     start_program "$program" PATH="$standins:$PATH" COMMAND_LOG="$command_log" HOLD_AFTER="$hold" \
         HOLD_RELEASE="$stage/released"
-    greet || return 1
+    pass_greeting || return 1
     if [ "$choose" = - ]; then
         look selection "Select Network Interface" && press Tab space && look confirmation "Network Scan Info" ||
             return 1
@@ -1411,7 +1420,7 @@ setup_case() {
     none) title="No Orvane Gateways" ;;
     failed) title="Scan Failed" ;;
     esac
-    look report "$answer" || return 1
+    look report "$answer" && read_back report || return 1
     [ "$answer" = "$title" ] || { echo "\"$answer\", not \"$title\":"; sed 's/^/  | /' "$artifacts/report.txt"; return 1; }
     local text
     while IFS= read -r -d ';' text; do
@@ -1443,6 +1452,7 @@ setup_case() {
 # with any 0 of it (en0's) read as an O or an o, as OCR reads it as often
 # as not.
 reads_in_report() {
+    read_back report || return 1
     tr -s '\n ' '  ' <"$artifacts/report.txt" |
         grep -qE -- "$(sed 's/[][\.*^$+?(){}|/]/\\&/g; s/0/[0Oo]/g' <<<"$1")"
 }

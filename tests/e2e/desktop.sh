@@ -125,17 +125,27 @@ wait_gone() {
     waits_on_the_program not_shown "$1" || { echo "window \"$1\" did not go" >&2; return 1; }
 }
 
-# look NAME TITLE: waits for the window, keeps a screenshot of it as
-# NAME.png among the artifacts, and its text, read back by OCR, as NAME.txt.
+# look NAME TITLE: waits for the window and keeps a screenshot of it as
+# NAME.png among the artifacts. Its text is read back (read_back) only where
+# a check reads it: many looks only wait for a window to act on, and OCR is
+# the costliest step of a case.
 look() {
     local id
     id=$(wait_window "$2") || return 1
     import -frame -window "$id" "$artifacts/$1.png"
-    convert "$artifacts/$1.png" -colorspace Gray -resize 300% "$artifacts/$1.ocr.png"
+    rm -f "$artifacts/$1.txt"
+}
+
+# read_back NAME: what window NAME showed, read back by OCR from its
+# screenshot, as NAME.txt among the artifacts, once.
+read_back() {
+    [ -f "$artifacts/$1.txt" ] && return 0
+    convert "$artifacts/$1.png" -colorspace Gray -resize 300% "$artifacts/$1.ocr.png" || return 1
     # One thread: by default each OCR takes every processor, which the
     # cases side by side then share many times over.
     OMP_THREAD_LIMIT=1 tesseract "$artifacts/$1.ocr.png" "$artifacts/$1" --psm 6 >/dev/null 2>&1
     rm -f "$artifacts/$1.ocr.png"
+    [ -f "$artifacts/$1.txt" ] || { echo "no text read back from $1.png" >&2; return 1; }
 }
 
 press() {
@@ -152,6 +162,7 @@ close_window() {
 says() {
     local name=$1 text
     shift
+    read_back "$name" || return 1
     for text in "$@"; do
         grep -qF -- "$text" "$artifacts/$name.txt" ||
             { echo "\"$text\" not in $name:"; sed 's/^/  | /' "$artifacts/$name.txt"; return 1; }
@@ -162,6 +173,8 @@ says() {
 never_says() {
     local name=$1 text
     shift
+    read_back "$name" || return 1
+    read_back "$name" || return 1
     for text in "$@"; do
         ! grep -qF -- "$text" "$artifacts/$name.txt" ||
             { echo "\"$text\" in $name:"; sed 's/^/  | /' "$artifacts/$name.txt"; return 1; }
