@@ -146,7 +146,8 @@ int main()
                                   invalid_subnet_mask_box(filled, filled, filled), local_network_access_box(),
                                   local_network_not_allowed_yet_box(), local_network_denied_box()})
         print_box(box);
-    for (const QString &reason : {no_ping_sent_reason(filled), no_ping_sent_reason(filled + QStringLiteral(": sendmsg: Operation not permitted")),
+    for (const QString &reason : {no_ping_sent_reason(filled, false),
+                                  no_ping_sent_reason(filled + QStringLiteral(": sendmsg: Operation not permitted"), true),
                                   no_request_reason(filled), no_frame_reason(filled, filled), link_lost_reason(filled), link_down_reason(filled),
                                   route_elsewhere_reason(filled, filled), route_through_gateway_reason(filled, filled, filled),
                                   resolves_nothing_reason(filled, filled),

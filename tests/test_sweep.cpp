@@ -253,7 +253,7 @@ private slots:
         QCOMPARE(pinged, pings);
         QCOMPARE(sweep.tally.not_sent, quint64(failed ? 2 : 0));
         QCOMPARE(conclude(sweep, [] { return GatewaySearch{}; }).error,
-                 failed ? std::optional(no_ping_sent_reason(too_short)) : std::optional<QString>());
+                 failed ? std::optional(no_ping_sent_reason(too_short, false)) : std::optional<QString>());
     }
 
     // From the desktop only a plain name reaches the administrator dialog, and

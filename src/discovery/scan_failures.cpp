@@ -1,7 +1,5 @@
 #include "scan_failures.h"
 
-#include "commands.h"
-
 namespace {
 
 // Where the words ping wrote point to a firewall on this computer.
@@ -28,12 +26,12 @@ QString command_failed_reason(const QString &command, const QString &said)
     return said.isEmpty() ? failed : failed + QStringLiteral("\n\n") + said;
 }
 
-QString no_ping_sent_reason(const QString &first_failure)
+QString no_ping_sent_reason(const QString &first_failure, bool firewall_refused)
 {
     QString reason =
         QStringLiteral("No address of the subnet could be pinged.\nA ping could not send its request:\n\n") +
         first_failure;
-    if (is_firewall_refusal(first_failure))
+    if (firewall_refused)
         reason += QStringLiteral("\n\n") + firewall_sentence();
     return reason;
 }

@@ -19,8 +19,9 @@ QString not_started_reason(const QString &command, const QString &start_error);
 QString command_failed_reason(const QString &command, const QString &said);
 
 // No ping sent its request; the first one's failure (ping_failure's line),
-// with the firewall sentence after a firewall's refusal.
-QString no_ping_sent_reason(const QString &first_failure);
+// with the firewall sentence where that was a firewall's refusal
+// (is_firewall_refusal, which reads ping's words).
+QString no_ping_sent_reason(const QString &first_failure, bool firewall_refused);
 
 // After address was pinged, the neighbour table held no entry for it.
 QString no_request_reason(const QString &address);

@@ -437,8 +437,10 @@ ScanResult conclude(const Sweep &sweep, const std::function<GatewaySearch()> &fi
         return failure(*sweep.error);
     if (sweep.link_down_at_start)
         return failure(link_down_reason(sweep.link));
-    if (!sweep.link_lost && sweep.tally.not_sent == sweep.tally.pings)
-        return failure(no_ping_sent_reason(sweep.tally.first_failure.value_or(QString())));
+    if (!sweep.link_lost && sweep.tally.not_sent == sweep.tally.pings) {
+        const QString first = sweep.tally.first_failure.value_or(QString());
+        return failure(no_ping_sent_reason(first, is_firewall_refusal(first)));
+    }
     const GatewaySearch search = final_read();
     if (search.error)
         return failure(*search.error);
