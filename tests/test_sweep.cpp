@@ -17,6 +17,7 @@ using Routes = QHash<QString, CommandResult>;
 Q_DECLARE_METATYPE(Routes)
 Q_DECLARE_METATYPE(LinkState)
 Q_DECLARE_METATYPE(std::optional<LinkState>)
+Q_DECLARE_METATYPE(StreamText)
 
 namespace {
 
@@ -1612,6 +1613,175 @@ private slots:
         note_read(clock, start + milliseconds(250), start + milliseconds(270));
         QVERIFY(!read_due(clock, start + milliseconds(270) + milliseconds(999)));
         QVERIFY(read_due(clock, start + milliseconds(270) + milliseconds(1000)));
+    }
+
+    // The request check before a ping, alone: where to look, or that this
+    // address tells nothing (the machine's own, held already, routed
+    // through a gateway or out of a link that has no carrier or resolves
+    // nothing), or that the check is done; a route is asked only where it
+    // can tell.
+    void request_check_before_a_ping_data()
+    {
+        QTest::addColumn<QString>("address");
+        QTest::addColumn<CommandResult>("route");
+        QTest::addColumn<int>("routes_asked");
+        QTest::addColumn<bool>("done");
+        QTest::addColumn<QString>("looks_at");
+        QTest::addColumn<int>("frames_before");
+        QTest::addColumn<int>("commands");
+        QTest::addColumn<bool>("done_after");
+        const auto out_of = [](const QString &interface) {
+            return printed("10.0.0.1 dev " + interface + " src 10.0.0.2 uid 0\n    cache \n");
+        };
+        QTest::newRow("out of the chosen link") << "10.0.0.1" << out_of("en0") << 0 << false << "en0" << 100 << 1 << false;
+        QTest::newRow("out of another link of the subnet")
+            << "10.0.0.1" << out_of("en1") << 0 << false << "en1" << 200 << 1 << false;
+        QTest::newRow("the machine's own") << "10.0.0.2" << out_of("en0") << 0 << false << "" << -1 << 0 << false;
+        QTest::newRow("held already") << "10.0.0.3" << out_of("en0") << 0 << false << "" << -1 << 1 << false;
+        QTest::newRow("through a gateway") << "10.0.0.1" << printed("10.0.0.1 via 10.0.0.6 dev en0 src 10.0.0.2 uid 0\n")
+                                           << 0 << false << "" << -1 << 1 << false;
+        QTest::newRow("out of a link without carrier") << "10.0.0.1" << out_of("br-1") << 0 << false << "" << -1 << 1 << false;
+        QTest::newRow("out of a tunnel") << "10.0.0.1" << out_of("tun0") << 0 << false << "" << -1 << 1 << false;
+        QTest::newRow("no route") << "10.0.0.1" << exited(2, "RTNETLINK answers: Network is unreachable\n") << 0 << false
+                                  << "" << -1 << 1 << false;
+        QTest::newRow("the last route the bound allows")
+            << "10.0.0.1" << out_of("en0") << ROUTES_ASKED_BOUND - 1 << false << "en0" << 100 << 1 << false;
+        QTest::newRow("past the bound") << "10.0.0.1" << out_of("en0") << ROUTES_ASKED_BOUND << false << "" << -1 << 0 << true;
+        QTest::newRow("done") << "10.0.0.1" << out_of("en0") << 0 << true << "" << -1 << 0 << true;
+    }
+
+    void request_check_before_a_ping()
+    {
+        QFETCH(QString, address);
+        QFETCH(CommandResult, route);
+        QFETCH(int, routes_asked);
+        QFETCH(bool, done);
+        QFETCH(QString, looks_at);
+        QFETCH(int, frames_before);
+        QFETCH(int, commands);
+        QFETCH(bool, done_after);
+        LinuxFolders folders;
+        for (const QString interface : {"en0", "en1", "br-1"})
+            folders.write("net", interface, "flags", "0x1003\n");
+        folders.write("net", "tun0", "flags", "0x10d1\n");
+        folders.write("net", "en0", "statistics/tx_packets", "100\n");
+        folders.write("net", "en1", "statistics/tx_packets", "200\n");
+        FakeSystem fake;
+        fake.link_state = [](const QString &interface) { return std::optional(link(interface != "br-1")); };
+        fake.answer = [&](const QStringList &) { return route; };
+        const ScanSystem system = fake.system(linux_commands(QString(), folders.settings()));
+        RequestCheck check{linux_line("10.0.0.3", "02:00:5e:00:00:03"), {QHostAddress("10.0.0.2").toIPv4Address()},
+                           routes_asked, done};
+        const std::optional<Probe> probe = probe_before_ping(check, QHostAddress(address).toIPv4Address(), system);
+        QCOMPARE(probe ? probe->interface : QString(), looks_at);
+        QCOMPARE(probe && probe->frames_before ? int(*probe->frames_before) : -1, frames_before);
+        QCOMPARE(fake.log->commands.size(), qsizetype(commands));
+        QCOMPARE(check.done, done_after);
+    }
+
+    // The request check after its ping, alone: done whatever the ping told;
+    // an answer needs no read; an unanswered ping with no entry for its
+    // address where it went out, or with no frame counted there within
+    // FRAME_COUNT_WAIT, sent no request; the read made is returned for the
+    // table's watch, and a read that cannot be had tells nothing.
+    void request_check_after_a_ping_data()
+    {
+        QTest::addColumn<CommandResult>("ping");
+        QTest::addColumn<CommandResult>("listing");
+        QTest::addColumn<bool>("frame_counted");
+        QTest::addColumn<QString>("failure");
+        QTest::addColumn<bool>("read");
+        const CommandResult resolving = printed("10.0.0.1 dev en0 INCOMPLETE\n");
+        QTest::newRow("answered") << exited(0) << resolving << true << "" << false;
+        QTest::newRow("unanswered, its entry there") << exited(1) << resolving << true << "" << true;
+        QTest::newRow("unanswered, no entry") << exited(1) << printed("") << true << no_request_reason("10.0.0.1") << true;
+        QTest::newRow("unanswered, its entry on another link only")
+            << exited(1) << printed("10.0.0.1 dev en1 INCOMPLETE\n") << true << no_request_reason("10.0.0.1") << true;
+        QTest::newRow("unanswered, no frame counted")
+            << exited(1) << resolving << false << no_frame_reason("10.0.0.1", "en0") << true;
+        QTest::newRow("the listing fails") << exited(1) << exited(1, "Cannot open netlink socket: Permission denied\n")
+                                           << true << "" << false;
+    }
+
+    void request_check_after_a_ping()
+    {
+        QFETCH(CommandResult, ping);
+        QFETCH(CommandResult, listing);
+        QFETCH(bool, frame_counted);
+        QFETCH(QString, failure);
+        QFETCH(bool, read);
+        LinuxFolders folders;
+        folders.write("net", "en0", "statistics/tx_packets", frame_counted ? "101\n" : "100\n");
+        FakeSystem fake;
+        fake.answer = [&](const QStringList &) { return listing; };
+        const ScanSystem system = fake.system(linux_commands(QString(), folders.settings()));
+        RequestCheck check{QString(), {}};
+        const ProbeResult told =
+            probe_after_ping(check, Probe{"en0", 100}, QHostAddress("10.0.0.1").toIPv4Address(), ping, system);
+        QVERIFY(check.done);
+        QCOMPARE(told.failure.value_or(QString()), failure);
+        QCOMPARE(told.read.has_value(), read);
+        QCOMPARE(fake.log->commands.size(), qsizetype(ping.exit_code == 0 ? 0 : 1));
+        // A count that stands still is looked at for the whole wait.
+        QCOMPARE(fake.log->elapsed >= FRAME_COUNT_WAIT, !frame_counted);
+    }
+
+    // The table's watch, alone: the monitor's telling is taken with no read,
+    // and a carrier lost on the link it watches (not another's) is told;
+    // where the monitor has just stopped, the table is read at once; with
+    // no monitor, a read is made once it is due and not before.
+    void table_watch_data()
+    {
+        QTest::addColumn<bool>("monitor");
+        QTest::addColumn<StreamText>("told");
+        QTest::addColumn<std::chrono::milliseconds>("since_last_read");
+        QTest::addColumn<bool>("taken");
+        QTest::addColumn<bool>("carrier_lost");
+        QTest::addColumn<int>("reads");
+        QTest::addColumn<bool>("gateway_seen");
+        const QString gateway = "[NEIGH]10.0.0.9 dev en0 lladdr 00:08:00:4a:1c:2f REACHABLE \n";
+        const QString down = "[LINK]2: en0: <NO-CARRIER,BROADCAST,MULTICAST,UP> mtu 1500 state DOWN \n";
+        const std::chrono::milliseconds now{0};
+        QTest::newRow("the monitor tells") << true << StreamText{gateway} << now << true << false << 0 << true;
+        QTest::newRow("the monitor tells of the link's carrier lost")
+            << true << StreamText{gateway + down} << now << true << true << 0 << true;
+        QTest::newRow("another link's carrier lost")
+            << true << StreamText{QString(down).replace("en0", "en2")} << now << true << false << 0 << false;
+        QTest::newRow("the monitor overran")
+            << true << StreamText{gateway, "netlink receive error No buffer space available (105)\n"} << now << true
+            << false << 1 << true;
+        QTest::newRow("the monitor ended") << true << StreamText{QString(), QString(), true} << now << true << false << 1
+                                           << true;
+        QTest::newRow("no monitor, no read due") << false << StreamText{} << SHORTEST_LISTING_INTERVAL - std::chrono::milliseconds(1)
+                                                 << false << false << 0 << false;
+        QTest::newRow("no monitor, a read due") << false << StreamText{} << SHORTEST_LISTING_INTERVAL << true << false << 1
+                                                << true;
+    }
+
+    void table_watch()
+    {
+        QFETCH(bool, monitor);
+        QFETCH(StreamText, told);
+        QFETCH(std::chrono::milliseconds, since_last_read);
+        QFETCH(bool, taken);
+        QFETCH(bool, carrier_lost);
+        QFETCH(int, reads);
+        QFETCH(bool, gateway_seen);
+        const CommandSet commands = linux_commands(QString());
+        FakeSystem fake;
+        fake.link_state = [](const QString &) { return std::optional(link(true)); };
+        fake.answer = [](const QStringList &) { return printed(linux_line("10.0.0.9", "00:08:00:4a:1c:2f")); };
+        if (monitor)
+            fake.stream = [told](std::chrono::milliseconds) { return told; };
+        const ScanSystem system = fake.system(commands);
+        fake.log->elapsed = since_last_read;
+        TableLook table{start_table_stream(system), {std::chrono::steady_clock::time_point{}, std::nullopt, std::nullopt}};
+        NeighbourWatch watch;
+        const TableTaken took = take_what_the_table_showed(table, watch, "en0", system);
+        QCOMPARE(took.taken, taken);
+        QCOMPARE(took.carrier_lost, carrier_lost);
+        QCOMPARE(fake.log->commands.count(commands.listing), qsizetype(reads));
+        QCOMPARE(watch.seen.contains({"en0", "10.0.0.9"}), gateway_seen);
     }
 
     // The flags file tells whether the interface resolves addresses: not
