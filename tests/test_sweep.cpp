@@ -1630,24 +1630,30 @@ private slots:
         QTest::addColumn<int>("frames_before");
         QTest::addColumn<int>("commands");
         QTest::addColumn<bool>("done_after");
+        QTest::addColumn<int>("routes_asked_after");
+        // Each route's "%1" is the address asked.
         const auto out_of = [](const QString &interface) {
-            return printed("10.0.0.1 dev " + interface + " src 10.0.0.2 uid 0\n    cache \n");
+            return printed("%1 dev " + interface + " src 10.0.0.2 uid 0\n    cache \n");
         };
-        QTest::newRow("out of the chosen link") << "10.0.0.1" << out_of("en0") << 0 << false << "en0" << 100 << 1 << false;
+        QTest::newRow("out of the chosen link")
+            << "10.0.0.1" << out_of("en0") << 0 << false << "en0" << 100 << 1 << false << 1;
         QTest::newRow("out of another link of the subnet")
-            << "10.0.0.1" << out_of("en1") << 0 << false << "en1" << 200 << 1 << false;
-        QTest::newRow("the machine's own") << "10.0.0.2" << out_of("en0") << 0 << false << "" << -1 << 0 << false;
-        QTest::newRow("held already") << "10.0.0.3" << out_of("en0") << 0 << false << "" << -1 << 1 << false;
-        QTest::newRow("through a gateway") << "10.0.0.1" << printed("10.0.0.1 via 10.0.0.6 dev en0 src 10.0.0.2 uid 0\n")
-                                           << 0 << false << "" << -1 << 1 << false;
-        QTest::newRow("out of a link without carrier") << "10.0.0.1" << out_of("br-1") << 0 << false << "" << -1 << 1 << false;
-        QTest::newRow("out of a tunnel") << "10.0.0.1" << out_of("tun0") << 0 << false << "" << -1 << 1 << false;
+            << "10.0.0.1" << out_of("en1") << 0 << false << "en1" << 200 << 1 << false << 1;
+        QTest::newRow("the machine's own") << "10.0.0.2" << out_of("en0") << 0 << false << "" << -1 << 0 << false << 0;
+        QTest::newRow("held already") << "10.0.0.3" << out_of("en0") << 0 << false << "" << -1 << 1 << false << 1;
+        QTest::newRow("through a gateway") << "10.0.0.1" << printed("%1 via 10.0.0.6 dev en0 src 10.0.0.2 uid 0\n")
+                                           << 0 << false << "" << -1 << 1 << false << 1;
+        QTest::newRow("out of a link without carrier")
+            << "10.0.0.1" << out_of("br-1") << 0 << false << "" << -1 << 1 << false << 1;
+        QTest::newRow("out of a tunnel") << "10.0.0.1" << out_of("tun0") << 0 << false << "" << -1 << 1 << false << 1;
         QTest::newRow("no route") << "10.0.0.1" << exited(2, "RTNETLINK answers: Network is unreachable\n") << 0 << false
-                                  << "" << -1 << 1 << false;
+                                  << "" << -1 << 1 << false << 1;
         QTest::newRow("the last route the bound allows")
-            << "10.0.0.1" << out_of("en0") << ROUTES_ASKED_BOUND - 1 << false << "en0" << 100 << 1 << false;
-        QTest::newRow("past the bound") << "10.0.0.1" << out_of("en0") << ROUTES_ASKED_BOUND << false << "" << -1 << 0 << true;
-        QTest::newRow("done") << "10.0.0.1" << out_of("en0") << 0 << true << "" << -1 << 0 << true;
+            << "10.0.0.1" << out_of("en0") << ROUTES_ASKED_BOUND - 1 << false << "en0" << 100 << 1 << false
+            << ROUTES_ASKED_BOUND;
+        QTest::newRow("past the bound")
+            << "10.0.0.1" << out_of("en0") << ROUTES_ASKED_BOUND << false << "" << -1 << 0 << true << ROUTES_ASKED_BOUND;
+        QTest::newRow("done") << "10.0.0.1" << out_of("en0") << 0 << true << "" << -1 << 0 << true << 0;
     }
 
     void request_check_before_a_ping()
@@ -1660,6 +1666,7 @@ private slots:
         QFETCH(int, frames_before);
         QFETCH(int, commands);
         QFETCH(bool, done_after);
+        QFETCH(int, routes_asked_after);
         LinuxFolders folders;
         for (const QString interface : {"en0", "en1", "br-1"})
             folders.write("net", interface, "flags", "0x1003\n");
@@ -1668,7 +1675,11 @@ private slots:
         folders.write("net", "en1", "statistics/tx_packets", "200\n");
         FakeSystem fake;
         fake.link_state = [](const QString &interface) { return std::optional(link(interface != "br-1")); };
-        fake.answer = [&](const QStringList &) { return route; };
+        fake.answer = [&](const QStringList &argv) {
+            CommandResult answer = route;
+            answer.standard_output.replace("%1", argv.last());
+            return answer;
+        };
         const ScanSystem system = fake.system(linux_commands(QString(), folders.settings()));
         RequestCheck check{linux_line("10.0.0.3", "02:00:5e:00:00:03"), {QHostAddress("10.0.0.2").toIPv4Address()},
                            routes_asked, done};
@@ -1677,6 +1688,7 @@ private slots:
         QCOMPARE(probe && probe->frames_before ? int(*probe->frames_before) : -1, frames_before);
         QCOMPARE(fake.log->commands.size(), qsizetype(commands));
         QCOMPARE(check.done, done_after);
+        QCOMPARE(check.routes_asked, routes_asked_after);
     }
 
     // The request check after its ping, alone: done whatever the ping told;
@@ -1688,42 +1700,55 @@ private slots:
     {
         QTest::addColumn<CommandResult>("ping");
         QTest::addColumn<CommandResult>("listing");
+        QTest::addColumn<bool>("frames_known");
         QTest::addColumn<bool>("frame_counted");
         QTest::addColumn<QString>("failure");
         QTest::addColumn<bool>("read");
+        QTest::addColumn<int>("reads");
+        QTest::addColumn<bool>("waited");
+        // No frame counted in any row but one that needs it: only the
+        // check of frames may wait for a count.
         const CommandResult resolving = printed("10.0.0.1 dev en0 INCOMPLETE\n");
-        QTest::newRow("answered") << exited(0) << resolving << true << "" << false;
-        QTest::newRow("unanswered, its entry there") << exited(1) << resolving << true << "" << true;
-        QTest::newRow("unanswered, no entry") << exited(1) << printed("") << true << no_request_reason("10.0.0.1") << true;
+        QTest::newRow("answered") << exited(0) << resolving << true << false << "" << false << 0 << false;
+        QTest::newRow("unanswered, its entry there and a frame sent")
+            << exited(1) << resolving << true << true << "" << true << 1 << false;
+        QTest::newRow("unanswered, no entry") << exited(1) << printed("") << true << false
+                                              << no_request_reason("10.0.0.1") << true << 1 << false;
         QTest::newRow("unanswered, its entry on another link only")
-            << exited(1) << printed("10.0.0.1 dev en1 INCOMPLETE\n") << true << no_request_reason("10.0.0.1") << true;
+            << exited(1) << printed("10.0.0.1 dev en1 INCOMPLETE\n") << true << false << no_request_reason("10.0.0.1")
+            << true << 1 << false;
         QTest::newRow("unanswered, no frame counted")
-            << exited(1) << resolving << false << no_frame_reason("10.0.0.1", "en0") << true;
+            << exited(1) << resolving << true << false << no_frame_reason("10.0.0.1", "en0") << true << 1 << true;
+        QTest::newRow("unanswered, no count of frames to look at")
+            << exited(1) << resolving << false << false << "" << true << 1 << false;
         QTest::newRow("the listing fails") << exited(1) << exited(1, "Cannot open netlink socket: Permission denied\n")
-                                           << true << "" << false;
+                                           << true << false << "" << false << 1 << false;
     }
 
     void request_check_after_a_ping()
     {
         QFETCH(CommandResult, ping);
         QFETCH(CommandResult, listing);
+        QFETCH(bool, frames_known);
         QFETCH(bool, frame_counted);
         QFETCH(QString, failure);
         QFETCH(bool, read);
+        QFETCH(int, reads);
+        QFETCH(bool, waited);
         LinuxFolders folders;
         folders.write("net", "en0", "statistics/tx_packets", frame_counted ? "101\n" : "100\n");
         FakeSystem fake;
         fake.answer = [&](const QStringList &) { return listing; };
         const ScanSystem system = fake.system(linux_commands(QString(), folders.settings()));
         RequestCheck check{QString(), {}};
-        const ProbeResult told =
-            probe_after_ping(check, Probe{"en0", 100}, QHostAddress("10.0.0.1").toIPv4Address(), ping, system);
+        const Probe probe{"en0", frames_known ? std::optional<quint64>(100) : std::nullopt};
+        const ProbeResult told = probe_after_ping(check, probe, QHostAddress("10.0.0.1").toIPv4Address(), ping, system);
         QVERIFY(check.done);
         QCOMPARE(told.failure.value_or(QString()), failure);
         QCOMPARE(told.read.has_value(), read);
-        QCOMPARE(fake.log->commands.size(), qsizetype(ping.exit_code == 0 ? 0 : 1));
+        QCOMPARE(fake.log->commands.size(), qsizetype(reads));
         // A count that stands still is looked at for the whole wait.
-        QCOMPARE(fake.log->elapsed >= FRAME_COUNT_WAIT, !frame_counted);
+        QCOMPARE(fake.log->elapsed >= FRAME_COUNT_WAIT, waited);
     }
 
     // The table's watch, alone: the monitor's telling is taken with no read,
@@ -1752,10 +1777,11 @@ private slots:
             << false << 1 << true;
         QTest::newRow("the monitor ended") << true << StreamText{QString(), QString(), true} << now << true << false << 1
                                            << true;
-        QTest::newRow("no monitor, no read due") << false << StreamText{} << SHORTEST_LISTING_INTERVAL - std::chrono::milliseconds(1)
-                                                 << false << false << 0 << false;
-        QTest::newRow("no monitor, a read due") << false << StreamText{} << SHORTEST_LISTING_INTERVAL << true << false << 1
-                                                << true;
+        QTest::newRow("no monitor, no read due")
+            << false << StreamText{} << SHORTEST_LISTING_INTERVAL - std::chrono::milliseconds(1) << false << false << 0
+            << false;
+        QTest::newRow("no monitor, a read due")
+            << false << StreamText{} << SHORTEST_LISTING_INTERVAL << true << false << 1 << true;
     }
 
     void table_watch()
@@ -1775,7 +1801,8 @@ private slots:
             fake.stream = [told](std::chrono::milliseconds) { return told; };
         const ScanSystem system = fake.system(commands);
         fake.log->elapsed = since_last_read;
-        TableLook table{start_table_stream(system), {std::chrono::steady_clock::time_point{}, std::nullopt, std::nullopt}};
+        const ReadClock clock{std::chrono::steady_clock::time_point{}, std::nullopt, std::nullopt};
+        TableLook table{start_table_stream(system), clock};
         NeighbourWatch watch;
         const TableTaken took = take_what_the_table_showed(table, watch, "en0", system);
         QCOMPARE(took.taken, taken);

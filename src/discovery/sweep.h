@@ -1,9 +1,10 @@
 #pragma once
 
 // The sweep: where the subnet's requests leave, the link they leave by, when
-// the table is read, the check that requests leave at all, the tally of the
-// pings and their pace, each a small piece over a small value; ping_subnet
-// puts them together, and conclude holds the end rules.
+// the table is read and what it showed, the check that requests leave at
+// all, the tally of the pings and their pace, each a small piece over a
+// small value; ping_subnet puts them together, and conclude holds the end
+// rules.
 
 #include "command_runner.h"
 #include "commands.h"

@@ -132,12 +132,13 @@ wait_gone() {
 look() {
     local id
     id=$(wait_window "$2") || return 1
-    import -frame -window "$id" "$artifacts/$1.png"
-    rm -f "$artifacts/$1.txt"
+    rm -f "$artifacts/$1.png" "$artifacts/$1.txt"
+    import -frame -window "$id" "$artifacts/$1.png" || { echo "no screenshot of \"$2\"" >&2; return 1; }
 }
 
 # read_back NAME: what window NAME showed, read back by OCR from its
-# screenshot, as NAME.txt among the artifacts, once.
+# screenshot, as NAME.txt among the artifacts, once; no text read (a window
+# not yet painted) fails, rather than let a never_says pass on nothing.
 read_back() {
     [ -f "$artifacts/$1.txt" ] && return 0
     convert "$artifacts/$1.png" -colorspace Gray -resize 300% "$artifacts/$1.ocr.png" || return 1
@@ -145,7 +146,7 @@ read_back() {
     # cases side by side then share many times over.
     OMP_THREAD_LIMIT=1 tesseract "$artifacts/$1.ocr.png" "$artifacts/$1" --psm 6 >/dev/null 2>&1
     rm -f "$artifacts/$1.ocr.png"
-    [ -f "$artifacts/$1.txt" ] || { echo "no text read back from $1.png" >&2; return 1; }
+    [ -s "$artifacts/$1.txt" ] || { echo "no text read back from $1.png" >&2; return 1; }
 }
 
 press() {
@@ -173,7 +174,6 @@ says() {
 never_says() {
     local name=$1 text
     shift
-    read_back "$name" || return 1
     read_back "$name" || return 1
     for text in "$@"; do
         ! grep -qF -- "$text" "$artifacts/$name.txt" ||
