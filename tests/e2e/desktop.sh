@@ -140,7 +140,7 @@ look() {
 # screenshot, as NAME.txt among the artifacts, once; no text read (a window
 # not yet painted) fails, rather than let a never_says pass on nothing.
 read_back() {
-    [ -f "$artifacts/$1.txt" ] && return 0
+    [ -s "$artifacts/$1.txt" ] && return 0
     convert "$artifacts/$1.png" -colorspace Gray -resize 300% "$artifacts/$1.ocr.png" || return 1
     # One thread: by default each OCR takes every processor, which the
     # cases side by side then share many times over.
