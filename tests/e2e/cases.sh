@@ -1383,11 +1383,12 @@ setup_case() {
     while IFS= read -r -d ';' step; do
         eval "$step" || { echo "the lab's step \"$step\" failed"; return 1; }
     done <<<"$lab;"
-    stand_in_ping
-    local hold=
+    stand_in_ping || return 1
+    local hold= end_of=
     [ "${moment% *}" = held ] && hold=${moment#held }
-    start_program "$program" PATH="$standins:$PATH" COMMAND_LOG="$command_log" HOLD_AFTER="$hold" \
-        HOLD_RELEASE="$stage/released"
+    [ "${moment% *}" = ended ] && end_of=${moment#ended }
+    start_program "$program" PATH="$standins:$PATH" COMMAND_LOG="$command_log" LOG_END_OF="$end_of" \
+        HOLD_AFTER="$hold" HOLD_RELEASE="$stage/released"
     pass_greeting || return 1
     if [ "$choose" = - ]; then
         look selection "Select Network Interface" && press Tab space && look confirmation "Network Scan Info" ||
@@ -1531,22 +1532,15 @@ answers_for_all() {
         ip -n "$gateway" route add "$2/32" dev eth0
 }
 
-# stand_in_ping: a ping that runs the system's own and logs when it began
-# (with its arguments) and when it ended. The ping of $HOLD_AFTER, once
-# ended, holds the program there until $HOLD_RELEASE exists (for at most
-# a minute), so that an event comes before anything else the program does:
-# it ends that much later than the system's own would.
+# stand_in_ping: the build's ping that runs the system's own and logs when
+# each began, as the other stand-ins log; that of $LOG_END_OF or of
+# $HOLD_AFTER also when it ended. The ping of $HOLD_AFTER, once ended,
+# holds the program there until $HOLD_RELEASE exists (for at most a
+# minute), so that an event comes before anything else the program does:
+# it ends that much later than the system's own would (stand_in_ping.cpp).
 stand_in_ping() {
-    write_standin ping "$(command -v ping) \"\$@\"
-status=\$?
-echo \"\${EPOCHREALTIME/,/.} ended ping \$*\" >>\"\$COMMAND_LOG\"
-for last; do :; done
-tries=0
-while [ \"\$last\" = \"\${HOLD_AFTER:-}\" ] && [ ! -e \"\$HOLD_RELEASE\" ] && [ \$tries -lt 6000 ]; do
-    sleep 0.01
-    tries=\$((tries + 1))
-done
-exit \$status"
+    [ -x "${ORVANE_STAND_IN_PING:-}" ] || { echo "no stand-in ping: ORVANE_STAND_IN_PING is not the build's"; return 1; }
+    cp "$ORVANE_STAND_IN_PING" "$standins/ping"
 }
 
 # sweep_reached started|ended|held ADDRESS: the ping of ADDRESS has begun,
@@ -1565,9 +1559,11 @@ pings_started() {
 # answered_or_past PINGS: one of the program's answers stands (its title in
 # $answer), or more than PINGS pings have started.
 answered_or_past() {
-    for answer in "Orvane Gateways Found" "No Orvane Gateways" "Scan Failed"; do
-        shown "$answer" && return 0
-    done
+    # One look for the three (xdotool's patterns are extended regular
+    # expressions), rather than three processes each time.
+    if shown "(Orvane Gateways Found|No Orvane Gateways|Scan Failed)"; then
+        answer=$(xdotool getwindowname "$shown_id") && return 0
+    fi
     answer=
     [ "$1" != - ] && [ "$(pings_started)" -gt "$1" ]
 }
