@@ -90,7 +90,7 @@ int main(int argc, char *argv[])
     }
     log_line(log, "ping " + arguments);
 
-    argv[0] = const_cast<char *>(ping.c_str());
+    // argv[0] stays as the program gave it, as ping's messages begin with it.
     const std::string_view address = argc > 1 ? argv[argc - 1] : "";
     const auto is = [address](const char *variable) {
         const char *value = std::getenv(variable);
