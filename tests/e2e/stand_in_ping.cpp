@@ -22,6 +22,7 @@
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <string>
 #include <string_view>
 #include <thread>
@@ -36,11 +37,13 @@ std::string system_ping()
     if (stat("/proc/self/exe", &self) != 0)
         return {};
     const char *path = std::getenv("PATH");
+    // Each entry, an empty one (the current folder) last too.
     std::string_view rest = path ? path : "";
-    while (!rest.empty()) {
+    for (bool more = path != nullptr; more;) {
         const std::size_t colon = rest.find(':');
         const std::string_view folder = rest.substr(0, colon);
-        rest = colon == std::string_view::npos ? std::string_view() : rest.substr(colon + 1);
+        more = colon != std::string_view::npos;
+        rest = more ? rest.substr(colon + 1) : std::string_view();
         const std::string candidate = std::string(folder.empty() ? "." : folder) + "/ping";
         struct stat found {};
         if (stat(candidate.c_str(), &found) == 0 && S_ISREG(found.st_mode) && access(candidate.c_str(), X_OK) == 0 &&
@@ -61,8 +64,10 @@ void log_line(const char *log, const std::string &what)
                   static_cast<long long>(now % 1000000));
     const std::string line = epoch + what + '\n';
     const int file = open(log, O_WRONLY | O_APPEND | O_CREAT | O_CLOEXEC, 0644);
-    if (file < 0)
+    if (file < 0) {
+        std::perror("stand-in ping: log");
         return;
+    }
     if (write(file, line.data(), line.size()) < 0)
         std::perror("stand-in ping: log");
     close(file);
@@ -90,7 +95,9 @@ int main(int argc, char *argv[])
     }
     log_line(log, "ping " + arguments);
 
-    // argv[0] stays as the program gave it, as ping's messages begin with it.
+    // ping begins its messages with argv[0]: the path of the system's own,
+    // as the program's runner gives the path it found on the search path.
+    argv[0] = const_cast<char *>(ping.c_str());
     const std::string_view address = argc > 1 ? argv[argc - 1] : "";
     const auto is = [address](const char *variable) {
         const char *value = std::getenv(variable);
@@ -103,8 +110,8 @@ int main(int argc, char *argv[])
         return 2;
     }
     pid_t child = 0;
-    if (posix_spawn(&child, ping.c_str(), nullptr, nullptr, argv, environ) != 0) {
-        std::perror("stand-in ping: posix_spawn");
+    if (const int error = posix_spawn(&child, ping.c_str(), nullptr, nullptr, argv, environ); error != 0) {
+        std::fprintf(stderr, "stand-in ping: posix_spawn: %s\n", std::strerror(error));
         return 2;
     }
     int wait_status = 0;
