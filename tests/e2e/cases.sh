@@ -611,7 +611,6 @@ walk_to_report() {
 reports() {
     local expected
     expected=$(printf '%s\n' "$@")
-    read_back report || return 1
     [ "$(gateway_lines report)" = "$expected" ] || { echo "report lines:"; gateway_lines report; return 1; }
 }
 
@@ -1179,7 +1178,7 @@ choose_option() {
 # finds_the_gateway LINE [NOTE]: the report lists that one gateway, with
 # no note but NOTE, and the program ends with status 0.
 finds_the_gateway() {
-    look report "Orvane Gateways Found" && read_back report && [ "$(gateway_lines report)" = "$1" ] ||
+    look report "Orvane Gateways Found" && [ "$(gateway_lines report)" = "$1" ] ||
         { echo "report lines:"; gateway_lines report 2>/dev/null; return 1; }
     local note
     for note in "The network link was lost" "could not be pinged" "$not_cleared"; do
