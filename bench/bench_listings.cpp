@@ -4,7 +4,7 @@
 //   bench_listings bsd|linux LINES [REPEATS]
 
 #include "discovery/commands.h"
-#include "discovery/orvane_range.h"
+#include "discovery/neighbour_table.h"
 
 #include <chrono>
 #include <cstdio>

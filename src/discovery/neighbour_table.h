@@ -2,7 +2,6 @@
 
 #include "command_runner.h"
 #include "commands.h"
-#include "orvane_range.h"
 #include "scan_system.h"
 
 #include <QHash>
@@ -12,6 +11,20 @@
 
 #include <optional>
 #include <utility>
+
+// --- The Orvane range, which knows nothing of the table
+
+using GatewayEntry = NeighbourEntry;
+
+// 00:08:00 with a fourth octet 0x40 to 0x4f, as the listing writes it: case
+// ignored, anchored at the start only, the last two octets with one or two
+// digits.
+bool is_orvane_mac(const QString &mac_address);
+
+// The neighbours whose hardware address is an Orvane one, in listing order.
+QList<GatewayEntry> match_gateways(const QList<NeighbourEntry> &neighbours);
+
+// --- The table's reads and what they saw
 
 // One read of the system's neighbour table: the listing command's result,
 // its neighbours, and how many entries it listed (one a non-blank line,

@@ -1,6 +1,6 @@
 #include "discovery/command_runner.h"
 #include "discovery/commands.h"
-#include "discovery/orvane_range.h"
+#include "discovery/neighbour_table.h"
 #include "fuzz_checks.h"
 
 #include <QHostAddress>
