@@ -5,7 +5,8 @@
 // holds the program there until $HOLD_RELEASE exists, for at most a
 // minute, so that a case's event comes before anything else the program
 // does. Any other it becomes: the program waits on the system's ping
-// itself. It ends with the system's ping's status.
+// itself. It ends as the system's ping ended: with its status, or by the
+// signal that ended it, which the program tells apart.
 //
 // The system's own is the first "ping" on the search path that is not this
 // file. Plain C++ and POSIX, no Qt: a sweep runs it once an address, and
@@ -19,6 +20,7 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <csignal>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
@@ -121,11 +123,13 @@ int main(int argc, char *argv[])
             return 2;
         }
     }
-    // As a shell gives it: the status, or 128 and the signal that ended it.
-    const int status = WIFEXITED(wait_status) ? WEXITSTATUS(wait_status) : 128 + WTERMSIG(wait_status);
     log_line(log, "ended ping " + arguments);
     const char *release = std::getenv("HOLD_RELEASE");
     for (int tries = 0; hold && tries < 6000 && !(release && access(release, F_OK) == 0); ++tries)
         std::this_thread::sleep_for(std::chrono::milliseconds(10));
-    return status;
+    if (WIFSIGNALED(wait_status)) {
+        std::signal(WTERMSIG(wait_status), SIG_DFL);
+        std::raise(WTERMSIG(wait_status));
+    }
+    return WEXITSTATUS(wait_status);
 }
